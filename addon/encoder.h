@@ -1,0 +1,68 @@
+// The output encodings and the strict, streaming conversion into them.
+#pragma once
+
+#include "byte_sink.h"
+
+#include <iconv.h>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plindar_core {
+
+enum class outputEncoding { utf8, shiftJis, eucJp, iso2022Jp };
+
+// "Shift-JIS", "EUC" and "JIS" compared exactly; any other name, "UTF-8" among them, is UTF-8.
+outputEncoding selectEncoding(std::string_view encode);
+
+// The C library's name of the table that serves the encoding: "CP932", "EUC-JP",
+// "ISO-2022-JP" or "UTF-8".
+const char* converterName(outputEncoding encoding);
+
+// Converts a UTF-8 byte stream into the output encoding and passes the result on,
+// keeping one converter state across all the pieces. Strict: nothing is
+// substituted or dropped. Owns its iconv handle.
+class encodingSink : public byteSink {
+public:
+    enum class result { ok, unconvertible, sinkFailed, converterMissing };
+
+    encodingSink(outputEncoding encoding, byteSink& out);
+    ~encodingSink() override;
+    encodingSink(const encodingSink&) = delete;
+    encodingSink& operator=(const encodingSink&) = delete;
+
+    // Converts the bytes (a character may be split across calls); false once the
+    // state is no longer ok (see state()).
+    bool put(std::string_view bytes) override;
+
+    // Ends the stream: returns the converter to its initial shift state, checks that
+    // no character was left unfinished, and hands on what is buffered. The final state.
+    result finish();
+
+    // ok until the first failure: unconvertible for a character with no form in the
+    // encoding (or an unfinished one at the end), sinkFailed when out refused bytes.
+    result state() const { return status; }
+
+private:
+    bool convertRuns(std::string_view bytes);
+    bool completePending(std::string_view& bytes);
+    bool throughIconv(std::string_view bytes, bool mayEndUnfinished);
+    bool emit(std::string_view bytes);
+    bool flushOutput();
+    bool fail(result why);
+
+    outputEncoding encoding;
+    byteSink& out;
+    iconv_t handle = reinterpret_cast<iconv_t>(-1);
+    result status = result::ok;
+    std::string pending;         // the start of a character split across two puts
+    std::unique_ptr<char[]> buffer; // converted bytes waiting for out
+    std::size_t used = 0;
+    bool inShiftedStretch = false; // ISO-2022-JP: not provably back in ASCII yet
+};
+
+// The whole text converted at once (used to check the streaming form against it);
+// false when a character has no form in the encoding or the converter is missing.
+bool convertWhole(std::string_view utf8, outputEncoding encoding, std::string& converted);
+
+} // namespace plindar_core

@@ -1,0 +1,267 @@
+// Shows that each output encoding writes the expected bytes, refuses what it
+// cannot write faithfully, and gives the same bytes streamed in any chunks as
+// converted whole.
+#include "encoder.h"
+
+#include "test_paths.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+using plindar_core::byteSink;
+using plindar_core::convertWhole;
+using plindar_core::encodingSink;
+using plindar_core::outputEncoding;
+using plindar_core::selectEncoding;
+using plindar_core::stringSink;
+
+namespace {
+
+// The text streamed through an encodingSink in pieces of chunk bytes; std::nullopt
+// when the sink did not finish ok.
+std::optional<std::string> convertStreamed(std::string_view text, outputEncoding encoding,
+                                           std::size_t chunk) {
+    stringSink out;
+    encodingSink sink(encoding, out);
+    for (std::size_t i = 0; i < text.size(); i += chunk) {
+        if (!sink.put(text.substr(i, chunk))) {
+            return std::nullopt;
+        }
+    }
+    if (sink.finish() != encodingSink::result::ok) {
+        return std::nullopt;
+    }
+    return out.text;
+}
+
+std::optional<std::string> convertOnce(std::string_view text, outputEncoding encoding) {
+    return convertStreamed(text, encoding, text.empty() ? 1 : text.size());
+}
+
+TEST(SelectEncoding, ComparesNamesExactly) {
+    EXPECT_EQ(outputEncoding::shiftJis, selectEncoding("Shift-JIS"));
+    EXPECT_EQ(outputEncoding::eucJp, selectEncoding("EUC"));
+    EXPECT_EQ(outputEncoding::iso2022Jp, selectEncoding("JIS"));
+    for (const char* other : {"UTF-8", "", "Shift_JIS", "shift-jis", "EUC-JP", "euc", "jis", "JIS "}) {
+        EXPECT_EQ(outputEncoding::utf8, selectEncoding(other)) << other;
+    }
+}
+
+struct bytesCase {
+    outputEncoding encoding;
+    std::string text;
+    std::optional<std::string> expected; // std::nullopt: no form in the encoding
+};
+
+class EncoderBytes : public testing::TestWithParam<bytesCase> {};
+
+TEST_P(EncoderBytes, WritesExactlyTheseBytes) {
+    const bytesCase& c = GetParam();
+    EXPECT_EQ(c.expected, convertOnce(c.text, c.encoding)) << c.text;
+}
+
+constexpr auto sjis = outputEncoding::shiftJis;
+constexpr auto euc = outputEncoding::eucJp;
+constexpr auto jis = outputEncoding::iso2022Jp;
+constexpr auto utf8 = outputEncoding::utf8;
+const std::optional<std::string> refused;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncoderBytes,
+    testing::Values(
+        bytesCase{sjis, "あ漢ｱ", "\x82\xA0\x8A\xBF\xB1"}, bytesCase{sjis, "～", "\x81\x60"},
+        bytesCase{sjis, "〜", "\x81\x60"}, bytesCase{sjis, "①", "\x87\x40"},
+        bytesCase{sjis, "㈱", "\x87\x8A"}, bytesCase{sjis, "№", "\x87\x82"},
+        bytesCase{sjis, "髙", "\xFB\xFC"}, bytesCase{sjis, "﨑", "\xFA\xB1"},
+        bytesCase{sjis, "‖", "\x81\x61"}, bytesCase{sjis, "¢", "\x81\x91"},
+        bytesCase{sjis, "£", "\x81\x92"}, bytesCase{sjis, "¬", "\x81\xCA"},
+        bytesCase{sjis, "¥\\~", "\\\\~"}, bytesCase{sjis, "\xF0\x9F\x8D\x8E", refused},
+        bytesCase{euc, "あ漢ｱ", "\xA4\xA2\xB4\xC1\x8E\xB1"}, bytesCase{euc, "～", "\x8F\xA2\xB7"},
+        bytesCase{euc, "〜", "\xA1\xC1"}, bytesCase{euc, "①", refused},
+        bytesCase{euc, "㈱", refused}, bytesCase{euc, "№", "\x8F\xA2\xF1"},
+        bytesCase{euc, "髙", refused}, bytesCase{euc, "﨑", refused},
+        bytesCase{euc, "‖", "\xA1\xC2"}, bytesCase{euc, "¢", "\xA1\xF1"},
+        bytesCase{euc, "£", "\xA1\xF2"}, bytesCase{euc, "¬", "\xA2\xCC"},
+        bytesCase{euc, "¥", "\\"}, bytesCase{euc, "\xF0\x9F\x8D\x8E", refused},
+        bytesCase{jis, "aあ\n", "a\x1B$B$\"\x1B(B\n"}, bytesCase{jis, "〜", "\x1B$B!A\x1B(B"},
+        bytesCase{jis, "～", refused}, bytesCase{jis, "①", refused}, bytesCase{jis, "㈱", refused},
+        bytesCase{jis, "№", refused}, bytesCase{jis, "髙", refused}, bytesCase{jis, "﨑", refused},
+        bytesCase{jis, "‖", "\x1B$B!B\x1B(B"}, bytesCase{jis, "¢", "\x1B$B!q\x1B(B"},
+        bytesCase{jis, "£", "\x1B$B!r\x1B(B"}, bytesCase{jis, "¬", "\x1B$B\"L\x1B(B"},
+        bytesCase{jis, "¥a\n", "\x1B(J\\a\x1B(B\n"}, bytesCase{jis, "ｱ", refused},
+        bytesCase{jis, "\xF0\x9F\x8D\x8E", refused},
+        bytesCase{utf8, "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81", "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81"},
+        // The C library drops tag characters silently and writes C1 controls as
+        // bytes no EUC-JP reader takes: both count as having no form.
+        bytesCase{sjis, "a\xF3\xA0\x80\x81" "b", refused},
+        bytesCase{euc, "a\xF3\xA0\x81\xBF" "b", refused},
+        bytesCase{jis, "a\xF3\xA0\x80\x81" "b", refused}, bytesCase{euc, "\xC2\x80", refused},
+        bytesCase{euc, "\xC2\x9F", refused}, bytesCase{euc, "\xC2\xA2", "\xA1\xF1"},
+        bytesCase{sjis, "\xC2\x80", refused}));
+
+// Text that mixes every kind of run: markup, kana, kanji, JIS X 0201 Roman, control
+// characters, line feeds inside and outside the non-ASCII stretches.
+std::string mixedText() {
+    std::string text;
+    for (int k = 0; k < 300; ++k) {
+        text += "<TD NOWRAP>りんご,青森県産 \"ふじ\"</TD>\n";
+        text += "<TD>¥120 ‾ price\r\n\x1B$B not an escape\x1B(B\t〜";
+        text += std::string(k % 7, 'x') + "漢字\n\n";
+        text += "ascii only line " + std::to_string(k) + "\n";
+        text += "¥\v¥\f‖end";
+    }
+    return text + "\n";
+}
+
+class EncoderStreaming : public testing::TestWithParam<outputEncoding> {};
+
+TEST_P(EncoderStreaming, GivesTheBytesOfAWholeConversionInAnyChunks) {
+    const std::string text = mixedText();
+    std::string whole;
+    ASSERT_TRUE(convertWhole(text, GetParam(), whole));
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
+                              std::size_t{64}, std::size_t{4099}, text.size()}) {
+        EXPECT_EQ(std::optional<std::string>(whole), convertStreamed(text, GetParam(), chunk))
+            << "chunk " << chunk;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Japanese, EncoderStreaming, testing::Values(sjis, euc, jis));
+
+TEST(EncoderStreaming, JisIsBackInAsciiBeforeEveryLineFeedAndAtTheEnd) {
+    const std::optional<std::string> converted = convertStreamed(mixedText(), jis, 7);
+    ASSERT_TRUE(converted);
+    bool ascii = true;
+    int lineFeeds = 0;
+    for (std::size_t i = 0; i < converted->size(); ++i) {
+        const std::string_view rest = std::string_view(*converted).substr(i);
+        if (rest.starts_with("\x1B(B")) {
+            ascii = true;
+        } else if (rest.starts_with("\x1B$B") || rest.starts_with("\x1B(J") ||
+                   rest.starts_with("\x1B$@")) {
+            ascii = false;
+        } else if (rest[0] == '\n') {
+            EXPECT_TRUE(ascii) << "line feed at byte " << i;
+            ++lineFeeds;
+        }
+    }
+    EXPECT_TRUE(ascii);
+    EXPECT_GT(lineFeeds, 1000);
+}
+
+TEST(EncoderFailures, CharacterLeftUnfinishedAtTheEndIsUnconvertible) {
+    stringSink out;
+    encodingSink sink(sjis, out);
+    EXPECT_TRUE(sink.put("a\xE3\x81"));
+    EXPECT_EQ(encodingSink::result::unconvertible, sink.finish());
+}
+
+TEST(EncoderFailures, FirstRefusedCharacterStopsEverything) {
+    stringSink out;
+    encodingSink sink(euc, out);
+    EXPECT_FALSE(sink.put("ok\xF0\x9F\x8D\x8E"));
+    EXPECT_FALSE(sink.put("more"));
+    EXPECT_EQ(encodingSink::result::unconvertible, sink.finish());
+}
+
+class refusingSink : public byteSink {
+public:
+    bool put(std::string_view) override { return false; }
+};
+
+TEST(EncoderFailures, RefusingSinkIsReported) {
+    refusingSink out;
+    encodingSink sink(jis, out);
+    const std::string big(3 << 20, 'a'); // larger than the converter's buffer
+    EXPECT_FALSE(sink.put(big));
+    EXPECT_EQ(encodingSink::result::sinkFailed, sink.state());
+}
+
+// Every character the encoding accepts, each alone through the sink, with its bytes.
+std::map<char32_t, std::string> everyWrittenCharacter(outputEncoding encoding) {
+    std::map<char32_t, std::string> written;
+    for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            continue;
+        }
+        std::string utf8;
+        if (cp < 0x800) {
+            utf8 = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            utf8 = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)),
+                    char(0x80 | (cp & 0x3F))};
+        } else {
+            utf8 = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)),
+                    char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+        }
+        if (std::optional<std::string> bytes = convertOnce(utf8, encoding)) {
+            written.emplace(cp, *bytes);
+        }
+    }
+    return written;
+}
+
+// Decodes every written byte sequence with Python's codec (the stand-in for a
+// browser's decoder) and returns the characters that do not come back as
+// themselves, with what came back.
+std::map<char32_t, std::string> lookAlikes(outputEncoding encoding, const char* codec) {
+    plindar_test::tempFolder folder;
+    std::string listing;
+    for (const auto& [cp, bytes] : everyWrittenCharacter(encoding)) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%X ", static_cast<unsigned>(cp));
+        listing += line;
+        for (unsigned char byte : bytes) {
+            std::snprintf(line, sizeof line, "%02X", byte);
+            listing += line;
+        }
+        listing += "\n";
+    }
+    EXPECT_TRUE(plindar_test::writeFile(folder / "written", listing));
+    const std::string command = std::string("python3 ") + testDataDir + "/decode_back.py " +
+                                codec + " < " + folder / "written" + " > " + folder / "differs";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    std::map<char32_t, std::string> differs;
+    const std::string output = plindar_test::readFile(folder / "differs").value_or("");
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end - start);
+        const std::size_t space = line.find(' ');
+        differs.emplace(static_cast<char32_t>(std::stoul(line.substr(0, space), nullptr, 16)),
+                        line.substr(space + 1));
+        start = end + 1;
+    }
+    return differs;
+}
+
+bool havePython() { return std::system("python3 -c 'import codecs' > /dev/null 2>&1") == 0; }
+
+// The look-alikes named in the manual page: written character, and what a
+// decoder gives back instead (as a code point in hexadecimal).
+TEST(EncoderDecodeBack, ShiftJisWritesOnlyItselfOrItsDocumentedLookAlikes) {
+    if (!havePython()) {
+        GTEST_SKIP() << "python3 is needed as the stand-in decoder";
+    }
+    const std::map<char32_t, std::string> expected = {
+        {0xA2, "FFE0"},   {0xA3, "FFE1"},   {0xA5, "5C"},     {0xAC, "FFE2"},  {0x2014, "2015"},
+        {0x2016, "2225"}, {0x203E, "7E"},   {0x2212, "FF0D"}, {0x301C, "FF5E"}};
+    EXPECT_EQ(expected, lookAlikes(sjis, "cp932"));
+}
+
+TEST(EncoderDecodeBack, EucWritesOnlyItselfOrItsDocumentedLookAlikes) {
+    if (!havePython()) {
+        GTEST_SKIP() << "python3 is needed as the stand-in decoder";
+    }
+    const std::map<char32_t, std::string> expected = {
+        {0xA5, "5C"}, {0x203E, "7E"}, {0xFF5E, "7E"}};
+    EXPECT_EQ(expected, lookAlikes(euc, "euc_jp"));
+}
+
+} // namespace

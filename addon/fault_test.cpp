@@ -1,0 +1,351 @@
+// Fault tests of the atomic write, against the built plindar: a file-size limit
+// that stops the write halfway, a full file system, a kill at random moments and
+// two runs racing for one path. After each, the output path holds either its
+// earlier content or one complete document, byte for byte the one an undisturbed
+// run writes, and no auxiliary file is left in the folder.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <random>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using plindar_test::readFile;
+using plindar_test::tempFolder;
+using plindar_test::writeFile;
+
+const std::string outName = "out.html";
+const std::string earlier = "earlier content\n";
+
+// About size bytes of CSV, the same for the same seed: numbers, words, quoted
+// fields with commas, doubled quotes and line feeds, and Japanese text that every
+// output encoding can hold.
+std::string sampleCsv(std::size_t size, unsigned seed) {
+    static const char* const words[] = {"apple",    "market", "total", "north",  "りんご",
+                                        "カタカナ", "東京都", "価格",  "みかん", "出荷"};
+    std::mt19937 random(seed);
+    auto word = [&random] { return std::string(words[random() % std::size(words)]); };
+    std::string csv = "id,item,price,note\n";
+    for (unsigned row = 1; csv.size() < size; ++row) {
+        csv += std::to_string(row) + "," + word() + "," + std::to_string(random() % 100000) + ",";
+        switch (random() % 4) {
+        case 0:
+            csv += word() + " " + word();
+            break;
+        case 1:
+            csv += "\"" + word() + ", " + word() + "\"";
+            break;
+        case 2:
+            csv += "\"" + word() + " \"\"" + word() + "\"\"\"";
+            break;
+        default:
+            csv += "\"" + word() + "\n" + word() + "\"";
+            break;
+        }
+        csv += "\n";
+    }
+    return csv;
+}
+
+// One run of plindar: its arguments after the output path, a regular file as its
+// standard input, a file for its standard error, and an optional file-size limit.
+struct launch {
+    std::string outPath;
+    std::string encode = "UTF-8";
+    std::string stdinPath;
+    std::string stderrPath = "/dev/null";
+    std::optional<rlim_t> fileSizeLimit;
+};
+
+// Starts plindar as described; -1 when it could not be started.
+pid_t start(const launch& how) {
+    std::vector<std::string> args = {PLINDAR_BINARY, how.outPath, how.encode};
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) {
+        return pid;
+    }
+    // The child: only async-signal-safe calls until exec.
+    const int in = open(how.stdinPath.c_str(), O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    const int err = open(how.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+        _exit(126);
+    }
+    // A test runner may ignore SIGXFSZ, and exec would pass that on: the program's
+    // own handling of the limit is what is under test, so start from the default.
+    struct sigaction deflt {};
+    deflt.sa_handler = SIG_DFL;
+    sigaction(SIGXFSZ, &deflt, nullptr);
+    if (how.fileSizeLimit) {
+        const rlimit limit{*how.fileSizeLimit, *how.fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(126);
+        }
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+// Waits for the run: its exit status, or minus the number of the signal that ended it.
+int finish(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1000;
+        }
+    }
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The document an undisturbed run writes for the input file.
+std::string reference(const std::string& stdinPath, const std::string& encode) {
+    tempFolder folder;
+    launch how;
+    how.outPath = folder / outName;
+    how.encode = encode;
+    how.stdinPath = stdinPath;
+    EXPECT_EQ(finish(start(how)), 0);
+    return readFile(how.outPath).value_or("");
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> expectedNames(bool fileThere) {
+    return fileThere ? std::vector<std::string>{outName} : std::vector<std::string>{};
+}
+
+// Checks the one promise: the path holds its earlier content (or nothing, when
+// there was none) or exactly the document, and the folder holds nothing else.
+// True when the document is there.
+bool checkOutcome(const tempFolder& folder, const std::optional<std::string>& before,
+                  const std::string& document) {
+    const std::optional<std::string> now = readFile(folder / outName);
+    const bool whole = now == document;
+    EXPECT_TRUE(whole || now == before)
+        << "the path holds " << (now ? std::to_string(now->size()) + " other bytes" : "nothing")
+        << "; expected " << document.size() << " bytes or the earlier content";
+    EXPECT_EQ(folder.names(), expectedNames(now.has_value()));
+    return whole;
+}
+
+// Input files live apart from the output folder, whose listing is checked.
+struct inputFile {
+    tempFolder folder;
+    std::string path = folder / "input.csv";
+    explicit inputFile(const std::string& csv) { EXPECT_TRUE(writeFile(path, csv)); }
+};
+
+// Shows that a file-size limit below the document's size leaves the earlier
+// content (or no file) and no auxiliary file, that the program is not killed
+// by SIGXFSZ and stays silent, and that a limit the document fits writes it whole.
+TEST(FileSizeLimit, StopsTheWriteHalfwayAndLeavesNothingBehind) {
+    const inputFile input(sampleCsv(200'000, 1));
+    for (const std::string encode : {"UTF-8", "Shift-JIS", "JIS"}) {
+        const std::string document = reference(input.path, encode);
+        ASSERT_GT(document.size(), 200'000u);
+        const rlim_t sizes[] = {
+            0, 1, 4096, document.size() / 2, document.size() - 1, document.size()};
+        for (const rlim_t limit : sizes) {
+            for (const bool hadFile : {false, true}) {
+                SCOPED_TRACE(encode + ", limit " + std::to_string(limit) +
+                             (hadFile ? ", earlier file" : ", no file"));
+                tempFolder folder;
+                const std::optional<std::string> before =
+                    hadFile ? std::optional<std::string>(earlier) : std::nullopt;
+                if (hadFile) {
+                    ASSERT_TRUE(writeFile(folder / outName, earlier));
+                }
+                tempFolder work;
+                launch how;
+                how.outPath = folder / outName;
+                how.encode = encode;
+                how.stdinPath = input.path;
+                how.stderrPath = work / "stderr";
+                how.fileSizeLimit = limit;
+                EXPECT_EQ(finish(start(how)), 0) << "a negative status is the signal that ended it";
+                EXPECT_EQ(readFile(how.stderrPath), "");
+                EXPECT_EQ(checkOutcome(folder, before, document), limit >= document.size());
+            }
+        }
+    }
+}
+
+// A small tmpfs mounted over a folder in a mount namespace of this process's own,
+// so that nothing stays mounted whatever happens to the test.
+class smallFileSystem {
+public:
+    smallFileSystem(const std::string& where, std::size_t bytes) : where(where) {
+        if (unshare(CLONE_NEWNS) != 0) {
+            why = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+            return;
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            why = std::string("making / private: ") + std::strerror(errno);
+            return;
+        }
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+        if (mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+            why = std::string("mounting a tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        mounted = true;
+    }
+    ~smallFileSystem() {
+        if (mounted) {
+            umount2(where.c_str(), MNT_DETACH); // on failure the namespace goes with the process
+        }
+    }
+    smallFileSystem(const smallFileSystem&) = delete;
+    smallFileSystem& operator=(const smallFileSystem&) = delete;
+
+    // Empty when mounted; otherwise why not.
+    const std::string& failure() const { return why; }
+
+private:
+    std::string where;
+    std::string why;
+    bool mounted = false;
+};
+
+// Shows that a file system too full for the document leaves the earlier content
+// (or no file) and no auxiliary file, and that one with room gets the whole document.
+TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
+    const inputFile small(sampleCsv(100'000, 2));
+    const inputFile large(sampleCsv(1'000'000, 3));
+    const std::string smallDocument = reference(small.path, "UTF-8");
+    const std::string largeDocument = reference(large.path, "UTF-8");
+    // Room for the small document alone, not for it beside an earlier file as large.
+    const std::size_t room = smallDocument.size() * 3 / 2;
+    ASSERT_LT(room, largeDocument.size());
+
+    struct scenario {
+        const char* what;
+        const inputFile& input;
+        const std::string& document;
+        std::optional<std::string> before;
+        bool fits;
+    };
+    const scenario scenarios[] = {
+        {"a document that fits", small, smallDocument, std::nullopt, true},
+        {"a document that fits beside a small file", small, smallDocument, earlier, true},
+        {"no room beside an earlier file", small, smallDocument,
+         std::string(smallDocument.size(), 'e'), false},
+        {"a document larger than the file system", large, largeDocument, std::nullopt, false},
+        {"a larger document over an earlier file", large, largeDocument, earlier, false},
+    };
+    for (const scenario& s : scenarios) {
+        SCOPED_TRACE(s.what);
+        tempFolder folder;
+        const smallFileSystem fs(folder.path(), room);
+        if (!fs.failure().empty()) {
+            GTEST_SKIP() << "no small file system can be mounted here (" << fs.failure() << ")";
+        }
+        if (s.before) {
+            ASSERT_TRUE(writeFile(folder / outName, *s.before));
+        }
+        tempFolder work;
+        launch how;
+        how.outPath = folder / outName;
+        how.stdinPath = s.input.path;
+        how.stderrPath = work / "stderr";
+        EXPECT_EQ(finish(start(how)), 0);
+        EXPECT_EQ(readFile(how.stderrPath), "");
+        EXPECT_EQ(checkOutcome(folder, s.before, s.document), s.fits);
+    }
+}
+
+// Shows that a run killed with SIGKILL at any moment, before, while or after it
+// writes, leaves the earlier content (or no file) or the whole document, and no
+// auxiliary file. The moments are random but seeded, spread over the time an
+// undisturbed run takes.
+TEST(Killed, AtRandomMomentsDuringALargeConversion) {
+    const inputFile input(sampleCsv(6'000'000, 4));
+    const std::string encodings[] = {"UTF-8", "Shift-JIS"};
+    std::vector<std::string> documents;
+    std::chrono::steady_clock::duration longest{};
+    for (const std::string& encode : encodings) {
+        const auto begin = std::chrono::steady_clock::now();
+        documents.push_back(reference(input.path, encode));
+        longest = std::max(longest, std::chrono::steady_clock::now() - begin);
+    }
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(longest * 6 / 5);
+
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<long long> moment(0, span.count());
+    int whole = 0;
+    constexpr int rounds = 12;
+    for (int round = 0; round < rounds; ++round) {
+        const std::size_t e = round % 2;
+        const bool hadFile = round % 4 < 2;
+        const auto delay = std::chrono::microseconds(moment(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + encodings[e] + ", killed after " +
+                     std::to_string(delay.count()) + " us");
+        tempFolder folder;
+        const std::optional<std::string> before =
+            hadFile ? std::optional<std::string>(earlier) : std::nullopt;
+        if (hadFile) {
+            ASSERT_TRUE(writeFile(folder / outName, earlier));
+        }
+        launch how;
+        how.outPath = folder / outName;
+        how.encode = encodings[e];
+        how.stdinPath = input.path;
+        const pid_t pid = start(how);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(delay);
+        kill(pid, SIGKILL);
+        const int status = finish(pid);
+        EXPECT_TRUE(status == 0 || status == -SIGKILL) << "status " << status;
+        whole += checkOutcome(folder, before, documents[e]);
+    }
+    std::printf("killed runs: %d of %d had already written the whole document\n", whole, rounds);
+}
+
+// Shows that two runs writing different documents to one path at the same time
+// leave one of the two documents whole, and no auxiliary file.
+TEST(Concurrent, TwoConversionsToOnePathLeaveOneWholeDocument) {
+    const inputFile first(sampleCsv(2'000'000, 5));
+    const inputFile second(sampleCsv(2'000'000, 6));
+    const std::string documents[] = {reference(first.path, "UTF-8"), reference(second.path, "EUC")};
+    ASSERT_NE(documents[0], documents[1]);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        tempFolder folder;
+        ASSERT_TRUE(writeFile(folder / outName, earlier));
+        launch one, two;
+        one.outPath = two.outPath = folder / outName;
+        one.stdinPath = first.path;
+        two.encode = "EUC";
+        two.stdinPath = second.path;
+        const pid_t a = start(one);
+        const pid_t b = start(two);
+        ASSERT_GT(a, 0);
+        ASSERT_GT(b, 0);
+        EXPECT_EQ(finish(a), 0);
+        EXPECT_EQ(finish(b), 0);
+        const std::optional<std::string> now = readFile(folder / outName);
+        EXPECT_TRUE(now == documents[0] || now == documents[1])
+            << "the path holds " << (now ? std::to_string(now->size()) + " bytes" : "nothing");
+        EXPECT_EQ(folder.names(), expectedNames(true));
+    }
+}
+
+} // namespace

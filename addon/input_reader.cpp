@@ -1,0 +1,76 @@
+// Reading standard input whole, holding it once: a regular file into a block of
+// exactly its size, a pipe into a block that realloc grows (in place, by
+// remapping, for the large blocks where it matters).
+#include "input_reader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace plindar_core {
+
+namespace {
+
+constexpr std::size_t firstBlock = std::size_t{64} << 10;
+
+} // namespace
+
+inputBuffer::inputBuffer(inputBuffer&& other) noexcept
+    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)) {}
+
+inputBuffer& inputBuffer::operator=(inputBuffer&& other) noexcept {
+    if (this != &other) {
+        std::free(data);
+        data = std::exchange(other.data, nullptr);
+        size = std::exchange(other.size, 0);
+    }
+    return *this;
+}
+
+inputBuffer::~inputBuffer() { std::free(data); }
+
+std::optional<inputBuffer> readAll(int fd) {
+    // A regular file tells its size: read it into a block of that size (plus one
+    // byte, so that end of file is seen without growing).
+    std::size_t capacity = firstBlock;
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t offset = lseek(fd, 0, SEEK_CUR);
+        if (offset >= 0 && status.st_size >= offset) {
+            capacity = static_cast<std::size_t>(status.st_size - offset) + 1;
+        }
+    }
+    char* data = static_cast<char*>(std::malloc(capacity));
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    std::size_t size = 0;
+    for (;;) {
+        if (size == capacity) {
+            const std::size_t grown = capacity * 2;
+            char* moved = static_cast<char*>(std::realloc(data, grown));
+            if (moved == nullptr) {
+                std::free(data);
+                return std::nullopt;
+            }
+            data = moved;
+            capacity = grown;
+        }
+        const ssize_t got = read(fd, data + size, capacity - size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            std::free(data);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return inputBuffer(data, size);
+        }
+        size += static_cast<std::size_t>(got);
+    }
+}
+
+} // namespace plindar_core

@@ -1,0 +1,97 @@
+// The command line and the conversion run: arguments by position with their
+// defaults, standard input read whole and checked, the silence and the exit
+// status 0 that the host relies on.
+#include "plindar.h"
+
+#include "input_reader.h"
+#include "utf8.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace plindar_core {
+
+namespace {
+
+// Writes the whole text to fd; false when it could not.
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Reads fd to its end and forgets it, so that a host writing to a pipe is not cut off.
+void drainInput(int fd) {
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return; // end of file, or nothing readable: either way nothing is left to take
+        }
+    }
+}
+
+void reportStdinError() {
+    const std::string line = std::string(stdinReadError) + "\n";
+    // Nothing more can be done when even standard error is gone.
+    (void)writeAll(STDERR_FILENO, line);
+}
+
+} // namespace
+
+void plindar::saveFile(std::string_view path, std::string_view encode,
+                       std::optional<std::string_view> head, std::string_view prpty) {
+    const std::optional<inputBuffer> input = readAll(STDIN_FILENO);
+    if (!input || !isValidUtf8(input->bytes())) {
+        reportStdinError();
+        return;
+    }
+    // The outcome is the output file itself; the host reads nothing else.
+    (void)saveFileList(dropByteOrderMark(input->bytes()), path, encode, head, prpty);
+}
+
+int runCommandLine(int argc, const char* const* argv) {
+    if (argc < 2) {
+        const std::string line = std::string(descriptorLine) + "\n";
+        // The host learns nothing from a failed descriptor write that it would not
+        // learn from the missing line itself.
+        (void)writeAll(STDOUT_FILENO, line);
+        return 0;
+    }
+    // A file-size limit must make the write fail, so that the auxiliary file is
+    // cleaned up, rather than end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const std::string_view path = argv[1];
+    const std::string_view encode = argc > 2 ? std::string_view(argv[2]) : "UTF-8";
+    std::optional<std::string_view> head = argc > 3 ? std::string_view(argv[3]) : "head";
+    const std::string_view prpty = argc > 4 ? std::string_view(argv[4]) : "none";
+    // Text that is not UTF-8 is no text: such a path, encoding name or style list
+    // gives no file; such a header flag counts as not passed.
+    if (!isValidUtf8(path) || !isValidUtf8(encode) || !isValidUtf8(prpty)) {
+        drainInput(STDIN_FILENO);
+        return 0;
+    }
+    if (!isValidUtf8(*head)) {
+        head.reset();
+    }
+    plindar addon;
+    addon.saveFile(path, encode, head, prpty);
+    return 0;
+}
+
+} // namespace plindar_core

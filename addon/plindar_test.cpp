@@ -1,0 +1,228 @@
+// Shows the command-line contract of the built plindar, run through a pipe:
+// the descriptor line, the arguments and their defaults, bad input, the
+// encodings and the atomic write, byte for byte.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+using plindar_test::golden;
+using plindar_test::readFile;
+using plindar_test::runPlindar;
+using plindar_test::stdinKind;
+using plindar_test::tempFolder;
+using plindar_test::writeFile;
+
+namespace {
+
+const std::string headStart = "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                              "charset=";
+const std::string headEnd = "\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
+const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
+
+std::string document(const std::string& name, const std::string& rows) {
+    return headStart + name + headEnd + rows + tailText;
+}
+
+// Checks what every run must show: exit status 0 and no output on stdout.
+void expectQuietRun(const plindar_test::runResult& run) {
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_EQ("", run.out);
+}
+
+TEST(PlindarCommandLine, NoArgumentPrintsTheDescriptorAndLeavesStdinUnread) {
+    tempFolder folder;
+    const auto run = runPlindar({}, "a,b\n");
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_EQ("plindar,1.0a5,export,UTF-8\n", run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ("a,b\n", run.unreadInput);
+}
+
+struct argumentsCase {
+    std::vector<std::string> options; // after the output path
+    std::string expected;
+    const char* what;
+};
+
+class PlindarArguments : public testing::TestWithParam<argumentsCase> {};
+
+TEST_P(PlindarArguments, TakeTheirDefaultsOnlyAtTheEnd) {
+    const argumentsCase& c = GetParam();
+    tempFolder folder;
+    std::vector<std::string> args = {folder / "out.html"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto run = runPlindar(args, "\"h\"\n\"a\"\n");
+    expectQuietRun(run);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ("", run.unreadInput);
+    EXPECT_EQ(c.expected, readFile(folder / "out.html").value_or("no file")) << c.what;
+}
+
+const std::string plainRows = "<TR>\n<TH NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\"</TD>\n</TR>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlindarArguments,
+    testing::Values(
+        argumentsCase{{}, document("UTF-8", plainRows), "path only: UTF-8, head, none"},
+        argumentsCase{{"Shift-JIS"}, document("Shift-JIS", plainRows), "head and none apply"},
+        argumentsCase{{"UTF-8", "head"}, document("UTF-8", plainRows), "none applies"},
+        argumentsCase{{"UTF-8", ""}, document("UTF-8", plainRows), "an empty header flag is given"},
+        argumentsCase{{"", "x"}, document("", plainRows), "an empty encoding name is declared"},
+        argumentsCase{{"utf-8", "head", "9"},
+                      document("utf-8", "<TR>\n<TH WIDTH=\"9\" NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD "
+                                        "WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n"),
+                      "style list: data cells unquoted"},
+        argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"}, document("UTF-8", plainRows),
+                      "a fifth argument changes nothing"},
+        argumentsCase{{"UTF-8", "head\xFF"},
+                      document("UTF-8", "<TR>\n<TD NOWRAP>\"h\"</TD>\n</TR>\n<TR>\n<TD "
+                                        "NOWRAP>\"a\"</TD>\n</TR>\n"),
+                      "a header flag that is not UTF-8 is not passed"}));
+
+TEST(PlindarGolden, WorkedExamplesThroughThePipe) {
+    tempFolder folder;
+    const std::string csv = golden("worked-example.csv");
+    expectQuietRun(runPlindar({folder / "plain.html"}, csv));
+    expectQuietRun(runPlindar(
+        {folder / "styled.html", "UTF-8", "head", "80;;#000000;b;;,40;right;#FF0000;;i;u"}, csv));
+    EXPECT_EQ(golden("worked-example.html"), readFile(folder / "plain.html"));
+    EXPECT_EQ(golden("worked-example-styled.html"), readFile(folder / "styled.html"));
+}
+
+TEST(PlindarGolden, FruitExampleInUtf8AndShiftJis) {
+    tempFolder folder;
+    const std::string styles =
+        "120;;#000000;b;;,80;right;#000000;;;,80;right;#C00000;;i;,;left;#000000;;;u";
+    const std::string csv = golden("fruit.csv");
+    expectQuietRun(runPlindar({folder / "utf8.html", "UTF-8", "head", styles}, csv));
+    expectQuietRun(runPlindar({folder / "sjis.html", "Shift-JIS", "head", styles}, csv));
+    EXPECT_EQ(golden("fruit-utf8.html"), readFile(folder / "utf8.html"));
+    EXPECT_EQ(golden("fruit-sjis.html"), readFile(folder / "sjis.html"));
+}
+
+TEST(PlindarInput, RegularFileAndLargePipeInputGiveTheSameDocument) {
+    tempFolder folder;
+    std::string csv = "h\n";
+    std::string rows = "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n";
+    for (int k = 0; k < 50000; ++k) {
+        csv += "りんご," + std::to_string(k) + "\n";
+        rows += "<TR>\n<TD NOWRAP>りんご</TD>\n<TD NOWRAP>" + std::to_string(k) + "</TD>\n</TR>\n";
+    }
+    expectQuietRun(runPlindar({folder / "pipe.html"}, csv, stdinKind::pipe));
+    expectQuietRun(runPlindar({folder / "file.html"}, csv, stdinKind::regularFile));
+    EXPECT_EQ(document("UTF-8", rows), readFile(folder / "pipe.html"));
+    EXPECT_EQ(document("UTF-8", rows), readFile(folder / "file.html"));
+}
+
+TEST(PlindarInput, LeadingByteOrderMarkIsDropped) {
+    tempFolder folder;
+    expectQuietRun(runPlindar({folder / "out.html", "Shift-JIS"}, "\xEF\xBB\xBFName\n"));
+    EXPECT_EQ(document("Shift-JIS", "<TR>\n<TH NOWRAP>Name</TH>\n</TR>\n"),
+              readFile(folder / "out.html"));
+}
+
+struct badInputCase {
+    std::string input;
+    stdinKind kind;
+    const char* what;
+};
+
+class PlindarBadInput : public testing::TestWithParam<badInputCase> {};
+
+TEST_P(PlindarBadInput, PrintsTheDiagnosticAndLeavesTheFileAlone) {
+    const badInputCase& c = GetParam();
+    tempFolder folder;
+    ASSERT_TRUE(writeFile(folder / "out.html", "earlier"));
+    const auto run = runPlindar({folder / "out.html"}, c.input, c.kind);
+    expectQuietRun(run);
+    EXPECT_EQ("stdin read error.\n", run.err) << c.what;
+    EXPECT_EQ("earlier", readFile(folder / "out.html")) << c.what;
+    EXPECT_EQ(std::vector<std::string>{"out.html"}, folder.names());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlindarBadInput,
+    testing::Values(badInputCase{"a,b\n\xFF\n", stdinKind::pipe, "byte 255"},
+                    badInputCase{"a\xC0\x80", stdinKind::pipe, "overlong"},
+                    badInputCase{"a\xED\xA0\x80", stdinKind::regularFile, "surrogate"},
+                    badInputCase{"a\xE3\x81", stdinKind::pipe, "truncated at the end"},
+                    badInputCase{"", stdinKind::folder, "standard input cannot be read"}));
+
+TEST(PlindarInput, ArgumentsThatAreNotUtf8GiveNoFileAndNoMessage) {
+    tempFolder folder;
+    const std::vector<std::vector<std::string>> cases = {
+        {folder / "out\xFF.html"},
+        {folder / "out.html", "Shift-JIS\xC0\x80"},
+        {folder / "out.html", "UTF-8", "head", "80\xED\xA0\x80"}};
+    for (const auto& args : cases) {
+        const auto run = runPlindar(args, "bad input \xFF too\n");
+        expectQuietRun(run);
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ("", run.unreadInput); // the host's input is still taken
+    }
+    EXPECT_TRUE(folder.names().empty());
+}
+
+struct encodingCase {
+    std::string name;
+    std::string headerCell; // what the line "<TH NOWRAP>りんご¥</TH>" and its line feed become
+};
+
+class PlindarEncodings : public testing::TestWithParam<encodingCase> {};
+
+TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
+    const encodingCase& c = GetParam();
+    tempFolder folder;
+    expectQuietRun(runPlindar({folder / "out.html", c.name}, "りんご¥\n"));
+    EXPECT_EQ(document(c.name, "<TR>\n" + c.headerCell + "</TR>\n"),
+              readFile(folder / "out.html"));
+
+    ASSERT_TRUE(writeFile(folder / "kept.html", "earlier"));
+    const auto run = runPlindar({folder / "kept.html", c.name}, "h\napple \xF0\x9F\x8D\x8E\n");
+    expectQuietRun(run);
+    EXPECT_EQ("", run.err);
+    const std::string expectedKept =
+        c.name == "UTF-8" ? document("UTF-8", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD "
+                                              "NOWRAP>apple \xF0\x9F\x8D\x8E</TD>\n</TR>\n")
+                          : "earlier";
+    EXPECT_EQ(expectedKept, readFile(folder / "kept.html"));
+    EXPECT_EQ((std::vector<std::string>{"kept.html", "out.html"}), folder.names());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlindarEncodings,
+    testing::Values(
+        encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
+        encodingCase{"EUC", "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
+        // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
+        encodingCase{"JIS", "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
+        encodingCase{"UTF-8", "<TH NOWRAP>りんご¥</TH>\n"}));
+
+TEST(PlindarWrite, FailedWritesLeaveEverythingAsItWas) {
+    tempFolder folder;
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "taken"));
+    for (const std::string& path : {folder / "missing/out.html", folder / "taken"}) {
+        const auto run = runPlindar({path}, "a\n");
+        expectQuietRun(run);
+        EXPECT_EQ("", run.err);
+    }
+    EXPECT_EQ(std::vector<std::string>{"taken"}, folder.names());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "taken"));
+}
+
+TEST(PlindarWrite, NewFileGetsTheUmasksPermissionsAndA255ByteNameWorks) {
+    tempFolder folder;
+    const std::string name(255, 'x');
+    const mode_t previous = umask(022);
+    expectQuietRun(runPlindar({folder / name}, "a\n"));
+    umask(previous);
+    struct stat status {};
+    ASSERT_EQ(0, stat((folder / name).c_str(), &status));
+    EXPECT_EQ(0644u, status.st_mode & 07777);
+    EXPECT_EQ(std::vector<std::string>{name}, folder.names());
+}
+
+} // namespace

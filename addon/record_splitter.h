@@ -1,0 +1,65 @@
+// The add-on's CSV dialect: cutting a text at a separator with quote-parity
+// joining (importText4), and taking the quoting out of one field (importText5).
+//
+// A piece (the text between two separators) is open when it holds an odd number
+// of quote characters ("), wherever they stand. An open piece swallows the pieces
+// after it, up to and including the next open piece or the end of the text, with
+// the separators back in their places. Every element is therefore one contiguous
+// stretch of the text, and the elements are given as views into it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plindar_core::basicFunc {
+
+// Gives the elements of importText4 one at a time, in order, without building the
+// list: one left-to-right pass, linear in the text. The views point into the text,
+// which must outlive them.
+class cutter {
+public:
+    // An empty separator cuts nothing: the text is the one element.
+    cutter(std::string_view text, std::string_view separator);
+
+    // Sets element to the next element; false when every element has been given
+    // (element then unchanged). The first call always succeeds: there is at least one.
+    bool next(std::string_view& element);
+
+private:
+    std::string_view text;
+    std::string_view separator;
+    std::size_t position = 0;
+    bool done = false;
+};
+
+// The elements of text cut at separator, each a view into text; never empty (the
+// empty text gives one empty element). A genuine element "dummy" is kept.
+std::vector<std::string_view> importText4(std::string_view text, std::string_view separator);
+
+// The field with every lone quote character removed and every doubled quote made one,
+// taking pairs from the left ("" gives ", """" gives ""); other characters, U+0007
+// included, stay. A field without a quote character comes back unchanged.
+std::string importText5(std::string_view field);
+
+// Hands what importText5 returns for field to append as consecutive views into
+// field, so that a long field is never copied.
+template <class Append> void unquotedPieces(std::string_view field, Append&& append) {
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t quote = field.find('"', i);
+        if (quote == std::string_view::npos) {
+            append(field.substr(i));
+            return;
+        }
+        // "" gives one quote character (the second of the pair); a lone one goes.
+        append(field.substr(i, quote - i));
+        const bool doubled = quote + 1 < field.size() && field[quote + 1] == '"';
+        if (doubled) {
+            append(field.substr(quote + 1, 1));
+        }
+        i = quote + (doubled ? 2 : 1);
+    }
+}
+
+} // namespace plindar_core::basicFunc

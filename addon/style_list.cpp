@@ -1,0 +1,106 @@
+// Reading the style list once and turning each group into the finished texts
+// that its column's cells receive.
+#include "style_list.h"
+
+namespace plindar_core {
+
+namespace {
+
+// The pieces of text cut plainly at separator; empty pieces stay.
+std::vector<std::string_view> cutPlain(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string quotedAttribute(std::string_view name, const std::string& value) {
+    std::string attribute(name);
+    attribute += "=\"";
+    attribute += value;
+    attribute += '"';
+    return attribute;
+}
+
+columnStyle readGroup(std::string_view group) {
+    const std::vector<std::string_view> items = cutPlain(group, ';');
+    columnStyle style;
+    std::optional<std::string>* slots[] = {&style.width,  &style.alignment, &style.colour,
+                                           &style.bold,   &style.italic,    &style.underline};
+    for (std::size_t k = 0; k < std::size(slots) && k < items.size(); ++k) {
+        *slots[k] = std::string(items[k]);
+    }
+    // A missing item adds nothing; a present one is tested as the list defines.
+    const bool hasWidth = style.width && !style.width->empty();
+    const bool hasAlignment = style.alignment && !style.alignment->empty();
+    const bool hasColour = style.colour && *style.colour != "#000000";
+    const bool bold = style.bold == "b";
+    const bool italic = style.italic == "i";
+    const bool underline = style.underline == "u";
+    if (hasWidth) {
+        style.headerAttributes = " " + quotedAttribute("WIDTH", *style.width);
+    }
+    style.dataAttributes = style.headerAttributes;
+    if (hasAlignment) {
+        style.dataAttributes += " " + quotedAttribute("ALIGN", *style.alignment);
+    }
+    if (hasColour) {
+        style.openingMarkup = "<FONT " + quotedAttribute("COLOR", *style.colour) + ">";
+    }
+    if (bold) {
+        style.openingMarkup += "<B>";
+    }
+    if (italic) {
+        style.openingMarkup += "<I>";
+    }
+    if (underline) {
+        style.openingMarkup += "<U>";
+        style.closingMarkup += "</U>";
+    }
+    if (italic) {
+        style.closingMarkup += "</I>";
+    }
+    if (bold) {
+        style.closingMarkup += "</B>";
+    }
+    if (hasColour) {
+        style.closingMarkup += "</FONT>";
+    }
+    return style;
+}
+
+} // namespace
+
+styleList::styleList(std::string_view prpty) : none(prpty == "none") {
+    if (none) {
+        return;
+    }
+    for (std::string_view group : cutPlain(prpty, ',')) {
+        groups.push_back(readGroup(group));
+    }
+}
+
+std::string_view styleList::headerAttributes(std::size_t c) const {
+    return c < groups.size() ? std::string_view(groups[c].headerAttributes) : std::string_view();
+}
+
+std::string_view styleList::dataAttributes(std::size_t c) const {
+    return c < groups.size() ? std::string_view(groups[c].dataAttributes) : std::string_view();
+}
+
+std::string_view styleList::openingMarkup(std::size_t c) const {
+    return c < groups.size() ? std::string_view(groups[c].openingMarkup) : std::string_view();
+}
+
+std::string_view styleList::closingMarkup(std::size_t c) const {
+    return c < groups.size() ? std::string_view(groups[c].closingMarkup) : std::string_view();
+}
+
+} // namespace plindar_core

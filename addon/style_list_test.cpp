@@ -1,0 +1,78 @@
+// Shows how the style list is read: the design's items and tests, and missing
+// items that add nothing.
+#include "style_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using plindar_core::styleList;
+
+namespace {
+
+struct columnCase {
+    std::string prpty;
+    std::size_t column;
+    std::string header, data, opening, closing;
+};
+
+class StyleList : public testing::TestWithParam<columnCase> {};
+
+TEST_P(StyleList, GivesTheCellTextsOfTheColumn) {
+    const columnCase& c = GetParam();
+    const styleList styles(c.prpty);
+    EXPECT_FALSE(styles.isNone());
+    EXPECT_EQ(c.header, styles.headerAttributes(c.column)) << c.prpty;
+    EXPECT_EQ(c.data, styles.dataAttributes(c.column)) << c.prpty;
+    EXPECT_EQ(c.opening, styles.openingMarkup(c.column)) << c.prpty;
+    EXPECT_EQ(c.closing, styles.closingMarkup(c.column)) << c.prpty;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StyleList,
+    testing::Values(
+        columnCase{"80;;#000000;b;;,40;right;#FF0000;;i;u", 0, " WIDTH=\"80\"", " WIDTH=\"80\"",
+                   "<B>", "</B>"},
+        columnCase{"80;;#000000;b;;,40;right;#FF0000;;i;u", 1, " WIDTH=\"40\"",
+                   " WIDTH=\"40\" ALIGN=\"right\"", "<FONT COLOR=\"#FF0000\"><I><U>",
+                   "</U></I></FONT>"},
+        // Groups beyond the list give a column nothing.
+        columnCase{"80;;#000000;b;;", 1, "", "", "", ""},
+        columnCase{";;#000000;;;", 0, "", "", "", ""},
+        columnCase{"0;;#000000;;;", 0, " WIDTH=\"0\"", " WIDTH=\"0\"", "", ""},
+        columnCase{" 80;;#000000; b;I;U", 0, " WIDTH=\" 80\"", " WIDTH=\" 80\"", "", ""},
+        columnCase{";;;;;", 0, "", "", "<FONT COLOR=\"\">", "</FONT>"},
+        columnCase{";;#000;;;", 0, "", "", "<FONT COLOR=\"#000\">", "</FONT>"},
+        columnCase{";;black;b;i;u", 0, "", "", "<FONT COLOR=\"black\"><B><I><U>",
+                   "</U></I></B></FONT>"},
+        columnCase{"50%;<x>;#000000;bold;B;u;extra;b", 0, " WIDTH=\"50%\"",
+                   " WIDTH=\"50%\" ALIGN=\"<x>\"", "<U>", "</U>"},
+        // Missing items are absent: no colour item means no FONT element.
+        columnCase{"", 0, "", "", "", ""}, columnCase{"80", 0, " WIDTH=\"80\"", " WIDTH=\"80\"", "", ""},
+        columnCase{"80;left", 0, " WIDTH=\"80\"", " WIDTH=\"80\" ALIGN=\"left\"", "", ""},
+        columnCase{"80;left;;b", 0, " WIDTH=\"80\"", " WIDTH=\"80\" ALIGN=\"left\"",
+                   "<FONT COLOR=\"\"><B>", "</B></FONT>"},
+        columnCase{",;;red;;;", 0, "", "", "", ""},
+        columnCase{",;;red;;;", 1, "", "", "<FONT COLOR=\"red\">", "</FONT>"},
+        columnCase{"None", 0, " WIDTH=\"None\"", " WIDTH=\"None\"", "", ""}));
+
+TEST(StyleListNone, OnlyTheExactTextTurnsStylesOff) {
+    const styleList none("none");
+    EXPECT_TRUE(none.isNone());
+    EXPECT_TRUE(none.columns().empty());
+    EXPECT_EQ("", none.headerAttributes(0));
+    EXPECT_FALSE(styleList("NONE").isNone());
+    EXPECT_FALSE(styleList("none ").isNone());
+    EXPECT_EQ(1u, styleList("NONE").columns().size());
+}
+
+TEST(StyleListGroups, KeepsEveryGroupAndOnlySixItems) {
+    const styleList styles("1;a;#1;b;i;u;x;y,2,,");
+    ASSERT_EQ(4u, styles.columns().size());
+    EXPECT_EQ("u", styles.columns()[0].underline.value_or("missing"));
+    EXPECT_EQ("2", styles.columns()[1].width.value_or("missing"));
+    EXPECT_FALSE(styles.columns()[1].alignment.has_value());
+    EXPECT_EQ("", styles.columns()[3].width.value_or("missing"));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// Strict UTF-8 check, one pass: eight ASCII bytes at a time, and the table of
+// well-formed byte sequences for everything else.
+#include "utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace plindar_core {
+
+namespace {
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed sequence at s[i] (whose first byte is not ASCII),
+// or 0 when there is none.
+std::size_t sequenceLength(const unsigned char* s, std::size_t i, std::size_t size) {
+    const unsigned char lead = s[i];
+    const std::size_t left = size - i;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return left >= 2 && isContinuation(s[i + 1]) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3) {
+            return 0;
+        }
+        // E0 needs A0..BF (no overlong form); ED needs 80..9F (no surrogate).
+        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+        const bool ok = s[i + 1] >= low && s[i + 1] <= high && isContinuation(s[i + 2]);
+        return ok ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4) {
+            return 0;
+        }
+        // F0 needs 90..BF (no overlong form); F4 needs 80..8F (nothing above U+10FFFF).
+        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+        const bool ok = s[i + 1] >= low && s[i + 1] <= high && isContinuation(s[i + 2]) &&
+                        isContinuation(s[i + 3]);
+        return ok ? 4 : 0;
+    }
+    return 0; // a continuation byte, C0, C1 or F5..FF
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequenceLength(s, i, size);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string_view dropByteOrderMark(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    return text;
+}
+
+} // namespace plindar_core

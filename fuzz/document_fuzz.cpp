@@ -1,0 +1,90 @@
+// Fuzzes the whole document builder: the document is the one the writer's steps
+// describe, it opens with the head and closes with the tail, and a sink that
+// refuses bytes makes the build fail with what it took a prefix of the document.
+#include "byte_sink.h"
+#include "fuzz_check.h"
+#include "html_writer.h"
+#include "reference_dialect.h"
+#include "style_list.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Takes bytes until limit would be passed, then refuses everything.
+class limitedSink : public plindar_core::byteSink {
+public:
+    explicit limitedSink(std::size_t limit) : limit(limit) {}
+    bool put(std::string_view bytes) override {
+        if (refused || taken.size() + bytes.size() > limit) {
+            refused = true;
+            return false;
+        }
+        taken += bytes;
+        return true;
+    }
+    std::size_t limit;
+    bool refused = false;
+    std::string taken;
+};
+
+struct arguments {
+    std::string_view text, encode;
+    std::optional<std::string_view> head;
+    std::string prpty;
+    std::size_t limitPercent;
+};
+
+// Input: a flags byte (header flag present; style list "none" or read from the
+// input), a byte of encoding-name length, a byte of style-list length, a byte
+// for the refusing sink's limit in percent of the document, then the encoding
+// name, the style list and the text.
+std::optional<arguments> parse(std::string_view input) {
+    if (input.size() < 4) {
+        return std::nullopt;
+    }
+    const auto byte = [&input](std::size_t k) { return static_cast<unsigned char>(input[k]); };
+    arguments args;
+    if (byte(0) & 1) {
+        args.head = std::string_view(byte(0) & 2 ? "" : "head");
+    }
+    const std::size_t encodeLength = std::min<std::size_t>(byte(1) % 16, input.size() - 4);
+    const std::size_t prptyLength =
+        std::min<std::size_t>(byte(2) % 64, input.size() - 4 - encodeLength);
+    args.limitPercent = byte(3) % 101;
+    args.encode = input.substr(4, encodeLength);
+    args.prpty = byte(0) & 4 ? std::string(input.substr(4 + encodeLength, prptyLength)) : "none";
+    args.text = input.substr(4 + encodeLength + (byte(0) & 4 ? prptyLength : 0));
+    return args;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto args = parse({reinterpret_cast<const char*>(data), size});
+    if (!args) {
+        return 0;
+    }
+    const plindar_core::styleList styles(args->prpty);
+    plindar_core::stringSink sink;
+    FUZZ_REQUIRE(plindar_core::buildDocument(args->text, args->encode, args->head, styles, sink));
+    const std::string& doc = sink.text;
+
+    const std::string head = reference::documentHead(args->encode);
+    const std::string_view tail = reference::documentTail;
+    FUZZ_REQUIRE(doc.size() >= head.size() + tail.size());
+    FUZZ_REQUIRE(doc.compare(0, head.size(), head) == 0);
+    FUZZ_REQUIRE(doc.compare(doc.size() - tail.size(), tail.size(), tail) == 0);
+    FUZZ_REQUIRE(doc == reference::document(args->text, args->encode, args->head, args->prpty));
+
+    limitedSink limited(doc.size() * args->limitPercent / 100);
+    const bool whole =
+        plindar_core::buildDocument(args->text, args->encode, args->head, styles, limited);
+    FUZZ_REQUIRE(whole == (limited.limit >= doc.size()));
+    FUZZ_REQUIRE(doc.compare(0, limited.taken.size(), limited.taken) == 0);
+    return 0;
+}

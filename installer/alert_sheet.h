@@ -1,0 +1,30 @@
+// Alert sheets as the installer's logic asks for them; the wizard window shows them.
+#pragma once
+#include <QString>
+#include <functional>
+
+// The texts of one alert sheet, already localized; an empty button text means
+// that button is absent.
+struct alertSheetTexts {
+    QString title;
+    QString defaultButton;
+    QString alternateButton;
+    QString otherButton;
+    QString message;
+};
+
+// The return codes that an alert sheet's end handler receives.
+enum alertReturnCode : int {
+    alertDefaultReturn = 1,
+    alertAlternateReturn = 0,
+    alertOtherReturn = -1
+};
+
+// Shows alert sheets on the wizard window. beginAlertSheet returns at once;
+// didEnd runs later, from the event loop, with the code of the button pressed.
+class alertSheetHost {
+public:
+    virtual ~alertSheetHost() = default;
+    virtual void beginAlertSheet(const alertSheetTexts& texts,
+                                 std::function<void(int returnCode)> didEnd) = 0;
+};

@@ -1,0 +1,97 @@
+// The wizard controller: the installer's window of three pages over the
+// session's settings, add-on list and passes.
+#pragma once
+#include "installer_session.h"
+#include "qt_alert_sheet.h"
+#include <QObject>
+#include <memory>
+
+class QButtonGroup;
+class QDialog;
+class QWidget;
+
+namespace Ui {
+class wizardWindow;
+class optionPanel;
+} // namespace Ui
+
+// Builds the window from the form at construction (the window layout), with
+// its own add-on list in listCntl, still empty and hidden. The front end
+// then fills the list (listCntl->getInstallerItem()), shows window and runs
+// applicationDidFinishLaunching. Controls keep the object names of the form,
+// so that tests find them under window.
+class VESKAInstallerAppDelegate : public installerSession {
+    Q_OBJECT
+
+public:
+    // services must outlive the delegate.
+    explicit VESKAInstallerAppDelegate(desktopServices& services, QObject* parent = nullptr);
+    ~VESKAInstallerAppDelegate() override;
+
+    // The wizard window; every sheet is shown on it. Owned by the delegate.
+    QWidget* window = nullptr;
+    // The option sheet, a dialog on window.
+    QDialog* optionPanel = nullptr;
+    // The page shown, 0 to 2.
+    qint64 pageNo = 0;
+
+    // Launch: page 0, instKind askNewer, the settings file read and shown,
+    // finFlg cleared.
+    void applicationDidFinishLaunching();
+    // Asked when the user closes the window: true (close and quit) once a
+    // pass has ended; otherwise it asks the quit question and returns false,
+    // and the window stays open.
+    bool applicationShouldTerminateAfterLastWindowClosed();
+
+    // The actions, each with the control that sends it.
+    void prevBtnPushed(QObject* sender);
+    void nextBtnPushed(QObject* sender);
+    // The kind switch: tabPlace and the guidance follow the row of
+    // instMatrix; any row but 0 and 1 changes nothing.
+    void selectKind(QObject* sender);
+    // The place switch: row 0 of sender fills the list from the installer
+    // item folder, row 1 from destFullPath, any other row does nothing.
+    void selectPlace(const QButtonGroup* sender);
+    // Opens the option sheet on the row of instKind.
+    void selectOption(QObject* sender);
+    // Close the option sheet that holds sender with 128 (OK) or 129 (Cancel);
+    // a sender outside a dialog does nothing.
+    void selectOptionOK(QWidget* sender);
+    void selectOptionCancel(QWidget* sender);
+    // Quits at once once a pass has ended, else asks the quit question.
+    void doneBtnPushed(QObject* sender);
+    // Row 0 of instMatrix runs the install pass; any other row, none
+    // included, the uninstall pass.
+    void beginInstall(QObject* sender);
+
+    // Shows page pageNo with its buttons and texts; a page outside 0 to 2
+    // changes nothing.
+    void pageMove();
+    // Sets the texts of message code 0, 11, 12, 21 or 22; other codes do nothing.
+    void messageText(qint64 code);
+    // Shows the quit question on window.
+    void quitAlertSheet();
+    // End handler of the quit question: 1 ("Quit") terminates.
+    void runQuitAlertSheetDidEnd(int returnCode);
+    // End handler of the option sheet: 128 stores the selected row in instKind.
+    void selectOptionDidEnd(int returnCode);
+
+signals:
+    // The application is to end now; the front end quits its event loop.
+    void terminateRequested();
+
+protected:
+    void showDestPath(const QString& text) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void terminate();
+    void connectControls();
+    bool windowKeyPressed(int key);
+
+    std::unique_ptr<Ui::wizardWindow> ui;
+    std::unique_ptr<Ui::optionPanel> optionUi;
+    std::unique_ptr<qtAlertSheetHost> sheets;
+    // Set once the application ends, so the closing window asks nothing more.
+    bool terminating = false;
+};

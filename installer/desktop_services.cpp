@@ -1,0 +1,186 @@
+// The desktop services over Qt Core, the standard library's file system and,
+// for the Trash on Linux, GIO.
+#include "desktop_services.h"
+#include "trash_gio.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+#ifdef Q_OS_MACOS
+#include <cerrno>
+#include <sys/attr.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path nativePath(const QString& path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+void setReason(QString* reason, const QString& text) {
+    if (reason)
+        *reason = text;
+}
+
+QString errorText(const std::error_code& error) {
+    return QString::fromLocal8Bit(error.message());
+}
+
+// The bundle of the running application: the .app folder around the
+// executable on macOS, the executable itself elsewhere.
+QString applicationBundlePath() {
+    if (!QCoreApplication::instance())
+        return {};
+    const QString executable = QCoreApplication::applicationFilePath();
+#ifdef Q_OS_MACOS
+    // ".../Name.app/Contents/MacOS/Name": two folders above the executable's.
+    QDir dir = QFileInfo(executable).absoluteDir();
+    if (dir.cdUp() && dir.cdUp() && dir.absolutePath().endsWith(QLatin1String(".app")))
+        return dir.absolutePath();
+#endif
+    return executable;
+}
+
+#ifdef Q_OS_MACOS
+// Gives target the birth time of source, as the system's own copies do.
+bool copyBirthTime(const QString& source, const QString& target) {
+    const QDateTime birth = QFileInfo(source).birthTime();
+    if (!birth.isValid())
+        return false;
+    struct attrlist attributes {};
+    attributes.bitmapcount = ATTR_BIT_MAP_COUNT;
+    attributes.commonattr = ATTR_CMN_CRTIME;
+    const qint64 ms = birth.toMSecsSinceEpoch();
+    struct timespec created {};
+    created.tv_sec = ms / 1000;
+    created.tv_nsec = (ms % 1000) * 1000000;
+    const QByteArray path = QFile::encodeName(target);
+    return setattrlist(path.constData(), &attributes, &created, sizeof created, 0) == 0;
+}
+#endif
+
+} // namespace
+
+desktopServices::desktopServices() : bundle(applicationBundlePath()) {}
+
+QString desktopServices::homePath() const {
+    return QDir::homePath();
+}
+
+QString desktopServices::standardizePath(const QString& path) {
+    return QDir::cleanPath(path);
+}
+
+bool desktopServices::fileExists(const QString& path) const {
+    return QFileInfo::exists(path);
+}
+
+bool desktopServices::isFolder(const QString& path) const {
+    return QFileInfo(path).isDir();
+}
+
+bool desktopServices::isRealFolder(const QString& path) const {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+std::optional<QDateTime> desktopServices::creationDate(const QString& path) const {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+#ifdef Q_OS_MACOS
+    const QDateTime date = info.birthTime();
+#else
+    const QDateTime date = info.lastModified();
+#endif
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+bool desktopServices::createDirectory(const QString& path) const {
+    return QDir().mkpath(path) && isFolder(path);
+}
+
+bool desktopServices::removeItem(const QString& path, QString* reason) {
+    std::error_code error;
+    fs::remove_all(nativePath(path), error);
+    if (error) {
+        setReason(reason, errorText(error));
+        return false;
+    }
+    return true;
+}
+
+bool desktopServices::replaceWithCopy(const QString& source, const QString& target,
+                                      QString* reason) {
+    if (isRealFolder(target)) {
+        setReason(reason, QCoreApplication::translate("desktopServices", "a folder is in the way"));
+        return false;
+    }
+    // The auxiliary file gets a unique name beside target, so that the final
+    // rename stays on one volume and replaces target in one step. The name is
+    // short, so that an add-on with a long name still fits.
+    QTemporaryFile auxiliary(QFileInfo(target).absolutePath() +
+                             QLatin1String("/.installing-XXXXXX"));
+    if (!auxiliary.open()) {
+        setReason(reason, auxiliary.errorString());
+        return false;
+    }
+    auxiliary.close();
+    const fs::path from = nativePath(source);
+    const fs::path to = nativePath(auxiliary.fileName());
+
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (!error) {
+        // The date travels with the copy, so that installing the same add-on
+        // again finds the same date.
+        const fs::file_time_type date = fs::last_write_time(from, error);
+        if (!error)
+            fs::last_write_time(to, date, error);
+    }
+#ifdef Q_OS_MACOS
+    if (!error && !copyBirthTime(source, auxiliary.fileName()))
+        error = std::error_code(errno, std::generic_category());
+#endif
+    if (!error)
+        fs::rename(to, nativePath(target), error);
+    if (error) {
+        // auxiliary removes its file when it goes out of scope.
+        setReason(reason, errorText(error));
+        return false;
+    }
+    auxiliary.setAutoRemove(false);
+    return true;
+}
+
+bool desktopServices::moveToTrash(const QString& path, QString* reason) {
+#ifdef Q_OS_MACOS
+    QString pathInTrash;
+    if (QFile::moveToTrash(path, &pathInTrash))
+        return true;
+    setReason(reason, QCoreApplication::translate("desktopServices", "the Trash refused it"));
+    return false;
+#else
+    std::string failure;
+    if (gioMoveToTrash(QFile::encodeName(path).toStdString(), failure))
+        return true;
+    setReason(reason, QString::fromUtf8(failure));
+    return false;
+#endif
+}
+
+void desktopServices::waitOneSecond() {
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+}

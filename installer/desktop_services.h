@@ -1,0 +1,69 @@
+// The desktop services the installer's logic relies on: files and paths,
+// creation dates, the one-second wait, the Trash and the bundle's location.
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// One object serves the add-on list and the passes. Every operation works on
+// absolute paths given as text; none of them throws. The virtual ones are
+// seams where a test puts in a failure or counts a call.
+class desktopServices {
+public:
+    desktopServices();
+    virtual ~desktopServices() = default;
+    desktopServices(const desktopServices&) = delete;
+    desktopServices& operator=(const desktopServices&) = delete;
+
+    // The application's bundle: on macOS its .app folder, elsewhere the
+    // executable file itself, which stands for the bundle. Taken from the
+    // running application at construction when one exists, else empty.
+    QString bundlePath() const { return bundle; }
+    // Points the folder search at another bundle (tests, other front ends).
+    void setBundlePath(const QString& path) { bundle = path; }
+
+    // The user's home folder, from HOME; never ends in "/" unless it is "/".
+    QString homePath() const;
+
+    // The path with empty and "." components dropped and each ".." resolved
+    // against the component before it; no symbolic link is resolved.
+    static QString standardizePath(const QString& path);
+
+    // Whether anything (file or folder, symbolic links followed) exists at path.
+    bool fileExists(const QString& path) const;
+    // Whether a folder exists at path, symbolic links followed.
+    bool isFolder(const QString& path) const;
+    // Whether a real folder, not a symbolic link to one, is at path.
+    bool isRealFolder(const QString& path) const;
+
+    // The date that decides which copy of an add-on is newer: the birth time
+    // on macOS, the modification time elsewhere (a copy there always gets a
+    // new birth time). Nothing when the item does not exist or has no such date.
+    std::optional<QDateTime> creationDate(const QString& path) const;
+
+    // Creates the folder and every missing parent; true when it exists afterwards.
+    bool createDirectory(const QString& path) const;
+
+    // Removes the item at path, a folder with everything in it; false, with
+    // the reason in *reason when given, when anything of it is left.
+    virtual bool removeItem(const QString& path, QString* reason = nullptr);
+
+    // Puts a copy of the file at source at target, replacing whatever file
+    // or symbolic link is there: the copy is made under an auxiliary name
+    // beside target, takes the source's permissions and creation date, and
+    // is then renamed over target. On failure returns false with the reason
+    // in *reason when given; target is then as it was and no auxiliary file
+    // is left. A folder at target makes it fail.
+    virtual bool replaceWithCopy(const QString& source, const QString& target,
+                                 QString* reason = nullptr);
+
+    // Moves the item at path to the platform's trash and returns once it is
+    // there; false, with the reason in *reason when given, when it is not.
+    virtual bool moveToTrash(const QString& path, QString* reason = nullptr);
+
+    // Waits one second while the event loop keeps running.
+    virtual void waitOneSecond();
+
+private:
+    QString bundle;
+};

@@ -1,0 +1,344 @@
+// Shows the install pass on real files under the temporary home: the check
+// phase with its replace policy and questions, then the copy phase and the
+// end notice.
+#include "installer_session.h"
+#include "test_support.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+const QDateTime sourceDate = QDateTime(QDate(2021, 3, 4), QTime(10, 0), Qt::UTC);
+
+// Real services that count the one-second waits instead of waiting.
+class countingServices : public desktopServices {
+public:
+    int waits = 0;
+    void waitOneSecond() override { ++waits; }
+};
+
+class installPassTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(testHome() + "/Library").removeRecursively());
+        services.setBundlePath(root.path() + "/VESKAInstaller");
+        writeFile(items + "_pref", prefBytes("Host", "Host:Add-ons"));
+        session.listCntl = &list;
+        session.sheetHost = &sheets;
+        session.loadInstallerPref();
+        ASSERT_EQ(session.destFullPath, dest);
+    }
+    void TearDown() override { QDir(testHome() + "/Library").removeRecursively(); }
+
+    // An add-on offered in the installer item folder.
+    void offer(const QString& name, const QByteArray& bytes, const QDateTime& date = sourceDate) {
+        writeFile(items + name, bytes);
+        setFileDate(items + name, date);
+    }
+    // A copy already installed in the destination folder.
+    void install(const QString& name, const QByteArray& bytes, const QDateTime& date) {
+        writeFile(dest + name, bytes);
+        setFileDate(dest + name, date);
+    }
+    // Fills the list and starts the pass, as the start button does.
+    void startPass() {
+        list.getInstallerItem();
+        session.itemInstall();
+    }
+    bool endNoticeShown() const {
+        return !sheets.sheets.empty() && sheets.last().texts.title == "Execution Finished.";
+    }
+
+    QTemporaryDir root{testHome() + "/install-XXXXXX"};
+    const QString items = root.path() + "/Installer Item/";
+    const QString dest = testHome() + "/Library/Application Support/Host/Add-ons/";
+    countingServices services;
+    listController list{services};
+    recordingSheetHost sheets;
+    installerSession session{services};
+};
+
+enum class relation { missing, newer, same, older };
+
+struct policyCase {
+    qint64 instKind;
+    relation installed; // the installed copy's date against the add-on's
+    int answer;         // the answer given when asked
+    bool asks;
+    bool replaced;
+};
+
+class installPolicyTest : public installPassTest, public testing::WithParamInterface<policyCase> {};
+
+TEST_P(installPolicyTest, followsPolicyTable) {
+    const policyCase& c = GetParam();
+    offer("Tool", "new");
+    if (c.installed != relation::missing) {
+        const int hours = c.installed == relation::newer   ? 1
+                          : c.installed == relation::older ? -1
+                                                           : 0;
+        install("Tool", "old", sourceDate.addSecs(hours * 3600));
+    }
+    session.instKind = c.instKind;
+    startPass();
+
+    if (c.asks) {
+        ASSERT_EQ(sheets.sheets.size(), 1u);
+        EXPECT_EQ(sheets.last().texts.title, "Same name new version exists. Replace it?");
+        // Nothing is copied before the answer.
+        EXPECT_EQ(readFile(dest + "Tool"), "old");
+        EXPECT_FALSE(session.finFlg);
+        ASSERT_TRUE(sheets.answer(c.answer));
+    }
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(sheets.sheets.size(), c.asks ? 2u : 1u);
+    EXPECT_TRUE(session.finFlg);
+    EXPECT_EQ(readFile(dest + "Tool"), c.replaced ? "new" : "old");
+    EXPECT_EQ(list.getAddonEnbl(0), c.replaced ? "1" : "0");
+    if (c.replaced) {
+        EXPECT_EQ(fileDate(dest + "Tool"), sourceDate);
+    }
+    EXPECT_EQ(services.waits, 0);
+}
+
+constexpr int dontReplace = alertDefaultReturn;
+constexpr int replace = alertOtherReturn;
+
+INSTANTIATE_TEST_SUITE_P(
+    table, installPolicyTest,
+    testing::Values(policyCase{replaceAll, relation::newer, 0, false, true},
+                    policyCase{replaceAll, relation::same, 0, false, true},
+                    policyCase{replaceAll, relation::older, 0, false, true},
+                    policyCase{keepAll, relation::newer, 0, false, false},
+                    policyCase{keepAll, relation::same, 0, false, false},
+                    policyCase{keepAll, relation::older, 0, false, false},
+                    policyCase{keepAll, relation::missing, 0, false, true},
+                    policyCase{askAll, relation::newer, dontReplace, true, false},
+                    policyCase{askAll, relation::newer, replace, true, true},
+                    policyCase{askAll, relation::same, dontReplace, true, false},
+                    policyCase{askAll, relation::same, replace, true, true},
+                    policyCase{askAll, relation::older, dontReplace, true, false},
+                    policyCase{askAll, relation::older, replace, true, true},
+                    policyCase{askAll, relation::missing, 0, false, true},
+                    policyCase{keepNewer, relation::newer, 0, false, false},
+                    policyCase{keepNewer, relation::same, 0, false, true},
+                    policyCase{keepNewer, relation::older, 0, false, true},
+                    policyCase{askNewer, relation::newer, dontReplace, true, false},
+                    policyCase{askNewer, relation::newer, replace, true, true},
+                    policyCase{askNewer, relation::same, 0, false, true},
+                    policyCase{askNewer, relation::older, 0, false, true},
+                    policyCase{-1, relation::newer, 0, false, true},
+                    policyCase{5, relation::newer, 0, false, true},
+                    policyCase{99, relation::older, 0, false, true}));
+
+// Shows the replace question and the end notice with their exact texts.
+TEST_F(installPassTest, sheetTextsAreExact) {
+    offer("Tool", "new");
+    install("Tool", "old", sourceDate.addDays(1));
+    startPass();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    const alertSheetTexts& question = sheets.last().texts;
+    EXPECT_EQ(question.title, "Same name new version exists. Replace it?");
+    EXPECT_EQ(question.defaultButton, "Don't Replace");
+    EXPECT_EQ(question.alternateButton, QString());
+    EXPECT_EQ(question.otherButton, "Replace");
+    EXPECT_EQ(question.message, "If select replace, old one replace the new one.");
+    ASSERT_TRUE(sheets.answer(replace));
+    const alertSheetTexts& notice = sheets.last().texts;
+    EXPECT_EQ(notice.title, "Execution Finished.");
+    EXPECT_EQ(notice.defaultButton, "OK");
+    EXPECT_EQ(notice.alternateButton, QString());
+    EXPECT_EQ(notice.otherButton, QString());
+    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
+    // finFlg is set as the notice is shown, before it is closed.
+    EXPECT_TRUE(session.finFlg);
+    EXPECT_TRUE(sheets.answer(alertDefaultReturn));
+    EXPECT_EQ(sheets.pendingCount(), 0);
+}
+
+// Shows two questions one after the other in list order, each answer
+// applied to its own add-on, and no copy before the last answer.
+TEST_F(installPassTest, twoQuestionsInListOrder) {
+    for (const char* name : {"A", "B", "C"}) {
+        offer(name, "new");
+        install(name, "old", sourceDate.addDays(1));
+    }
+    install("C", "old", sourceDate.addDays(-1));
+    startPass();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(session.preCount, 0);
+    ASSERT_TRUE(sheets.answer(dontReplace));
+    ASSERT_EQ(sheets.sheets.size(), 2u);
+    EXPECT_EQ(sheets.last().texts.title, "Same name new version exists. Replace it?");
+    EXPECT_EQ(session.preCount, 1);
+    EXPECT_EQ(list.getAddonEnbl(0), "0");
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_EQ(readFile(dest + name), "old") << name;
+    ASSERT_TRUE(sheets.answer(replace));
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(sheets.sheets.size(), 3u);
+    EXPECT_EQ(readFile(dest + "A"), "old");
+    EXPECT_EQ(readFile(dest + "B"), "new");
+    EXPECT_EQ(readFile(dest + "C"), "new");
+}
+
+// Shows that an empty list, or nothing ticked, still makes the destination
+// folder and shows the end notice.
+TEST_F(installPassTest, emptyListStillMakesFolderAndNotice) {
+    startPass();
+    EXPECT_TRUE(QFileInfo(dest).isDir());
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_TRUE(session.finFlg);
+
+    offer("Tool", "new");
+    list.getInstallerItem();
+    list.setAddonEnbl(0, "0");
+    session.itemInstall();
+    EXPECT_EQ(sheets.sheets.size(), 2u);
+    EXPECT_FALSE(QFile::exists(dest + "Tool"));
+}
+
+// Shows that with no destination folder nothing is asked, even under
+// askAll, and every ticked add-on lands in the new folder, subfolders made.
+TEST_F(installPassTest, missingDestinationAsksNothing) {
+    offer("Tool", "tool");
+    offer("Sub/Deep/Inner", "inner");
+    offer("Skipped", "skipped");
+    session.instKind = askAll;
+    list.getInstallerItem();
+    ASSERT_EQ(list.getAddonName(0), "Skipped");
+    list.setAddonEnbl(0, "0");
+    session.itemInstall();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(sheets.last().texts.message, "Push Done Button to Terminate This Application.");
+    EXPECT_EQ(readFile(dest + "Tool"), "tool");
+    EXPECT_EQ(readFile(dest + "Sub/Deep/Inner"), "inner");
+    EXPECT_FALSE(QFile::exists(dest + "Skipped"));
+}
+
+// Shows that an add-on in a subfolder that the destination folder lacks is
+// installed, the subfolder made below the existing destination folder.
+TEST_F(installPassTest, subfolderAddonMakesItsFolder) {
+    install("Other", "other", sourceDate);
+    offer("Sub/Tool", "tool");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Sub/Tool"), "tool");
+    EXPECT_EQ(readFile(dest + "Other"), "other");
+    EXPECT_EQ(sheets.last().texts.message, "Push Done Button to Terminate This Application.");
+}
+
+// Shows that installing the same add-on again finds the same date and, under
+// askNewer, replaces it without a question, keeping its permissions.
+TEST_F(installPassTest, reinstallFindsSameDate) {
+    offer("Tool", "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(items + "Tool", QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ExeOther));
+    startPass();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(QFile::permissions(dest + "Tool"), QFile::permissions(items + "Tool"));
+    session.itemInstall();
+    EXPECT_EQ(sheets.sheets.size(), 2u);
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(list.getAddonEnbl(0), "1");
+}
+
+// Shows that a folder in the way is removed, the one-second wait made, and
+// the add-on copied in its place.
+TEST_F(installPassTest, folderInTheWayIsReplaced) {
+    offer("Tool", "tool");
+    writeFile(dest + "Tool/inside", "x");
+    session.instKind = replaceAll;
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Tool"), "tool");
+    EXPECT_EQ(services.waits, 1);
+}
+
+// Shows that a copy that fails keeps the installed copy as it was, leaves
+// no auxiliary file, lets the other add-ons install and is named in the end
+// notice. The failure is real: a file-size limit stops the copy midway.
+TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
+    offer("Big", QByteArray(256 * 1024, 'n'));
+    offer("Small", "small");
+    install("Big", "installed", sourceDate.addDays(-1));
+    const QStringList before = folderEntries(dest);
+    list.getInstallerItem();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    session.itemInstall();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Big"), "installed");
+    EXPECT_EQ(readFile(dest + "Small"), "small");
+    EXPECT_EQ(folderEntries(dest), QStringList({"Big", "Small"}));
+    ASSERT_EQ(before, QStringList({"Big"}));
+    const QString message = sheets.last().texts.message;
+    EXPECT_TRUE(message.startsWith("Push Done Button to Terminate This Application.\n"
+                                   "Could not install \"Big\": the copy failed ("))
+        << message.toStdString();
+    EXPECT_EQ(message.count('\n'), 1);
+    EXPECT_EQ(session.installFailures.size(), 1);
+    EXPECT_TRUE(session.finFlg);
+}
+
+// Shows that an add-on whose source vanished after the scan is reported and
+// the others are installed.
+TEST_F(installPassTest, vanishedSourceIsReported) {
+    offer("Gone", "gone");
+    offer("Kept", "kept");
+    list.getInstallerItem();
+    ASSERT_TRUE(QFile::remove(items + "Gone"));
+    session.itemInstall();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Kept"), "kept");
+    EXPECT_FALSE(QFile::exists(dest + "Gone"));
+    EXPECT_TRUE(sheets.last().texts.message.contains("Could not install \"Gone\""));
+    EXPECT_EQ(folderEntries(dest), QStringList({"Kept"}));
+}
+
+// Shows that each press of the start button begins at the first add-on,
+// and that add-ons unticked by an earlier pass stay unticked.
+TEST_F(installPassTest, newPassStartsAtFirstAddon) {
+    offer("A", "new");
+    offer("B", "new");
+    install("A", "old", sourceDate.addDays(1));
+    startPass();
+    ASSERT_TRUE(sheets.answer(dontReplace));
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.preCount, 2);
+    session.itemInstall();
+    EXPECT_EQ(sheets.sheets.size(), 3u);
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(list.getAddonEnbl(0), "0");
+    EXPECT_EQ(readFile(dest + "A"), "old");
+}
+
+// Shows that without a sheet host the question is answered "Don't Replace"
+// from the event loop, so an unattended pass never replaces a newer copy.
+TEST_F(installPassTest, noHostKeepsNewerCopy) {
+    session.sheetHost = nullptr;
+    offer("Tool", "new");
+    install("Tool", "old", sourceDate.addDays(1));
+    startPass();
+    EXPECT_FALSE(session.finFlg);
+    ASSERT_TRUE(runEventsUntil([this] { return session.finFlg; }));
+    EXPECT_EQ(readFile(dest + "Tool"), "old");
+    EXPECT_EQ(list.getAddonEnbl(0), "0");
+}
+
+} // namespace

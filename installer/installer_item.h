@@ -1,0 +1,27 @@
+// Where the installer item folder and its settings file "_pref" are looked for.
+#pragma once
+#include "desktop_services.h"
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The last place searched when neither the bundle's resources nor the
+// bundle's own folder holds an "Installer Item".
+inline constexpr char builtInInstallerItemPath[] = "/Users/tovi/Desktop/Installer Item";
+
+// The name of the settings file inside an installer item folder.
+inline constexpr char installerPrefName[] = "_pref";
+
+// The installer item folder: "Contents/Resources/Installer Item" inside the
+// bundle, else "../Installer Item" beside it, whichever exists first, else
+// the built-in fallback path untested; searched afresh at every call, never fails.
+QString locateInstallerItem(const desktopServices& services);
+
+// The three places where the settings file is looked for, in search order.
+QStringList installerPrefCandidates(const desktopServices& services);
+
+// The bytes of the first of the three settings files that can be read as a
+// file (a folder or an unreadable file does not count), found apart from
+// locateInstallerItem; nothing when none of them can be read.
+std::optional<QByteArray> readInstallerPrefData(const desktopServices& services);

@@ -1,0 +1,114 @@
+// Shows that the installer item folder is found inside the bundle, beside
+// it, or at the built-in path, afresh at every call.
+#include "desktop_services.h"
+#include "installer_item.h"
+#include "test_support.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A bundle layout made in a temporary folder: "Tool.app", and what the case
+// puts inside its resources and beside it.
+struct layoutCase {
+    const char* what;
+    bool inside;          // "Tool.app/Contents/Resources/Installer Item" is made
+    bool insideIsFile;    // ...as a file rather than a folder
+    bool beside;          // "Installer Item" beside "Tool.app" is made
+    const char* expected; // "inside", "beside" or "fallback"
+};
+
+class locateInstallerItemTest : public testing::TestWithParam<layoutCase> {};
+
+TEST_P(locateInstallerItemTest, picksFirstExistingCandidate) {
+    const layoutCase& c = GetParam();
+    QTemporaryDir root(testHome() + "/layout-XXXXXX");
+    ASSERT_TRUE(root.isValid());
+    const QString bundle = root.path() + "/Tool.app";
+    const QString inside = bundle + "/Contents/Resources/Installer Item";
+    const QString beside = root.path() + "/Installer Item";
+    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
+    if (c.inside && c.insideIsFile) {
+        writeFile(inside, "not a folder");
+    } else if (c.inside) {
+        ASSERT_TRUE(QDir().mkpath(inside));
+    }
+    if (c.beside) {
+        ASSERT_TRUE(QDir().mkpath(beside));
+    }
+
+    desktopServices services;
+    services.setBundlePath(bundle);
+    const QString expected = QString(c.expected) == "inside"   ? inside
+                             : QString(c.expected) == "beside" ? beside
+                                                               : builtInInstallerItemPath;
+    EXPECT_EQ(locateInstallerItem(services), expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    layouts, locateInstallerItemTest,
+    testing::Values(layoutCase{"only inside", true, false, false, "inside"},
+                    layoutCase{"only beside", false, false, true, "beside"},
+                    layoutCase{"both: inside wins", true, false, true, "inside"},
+                    layoutCase{"a file inside counts", true, true, true, "inside"},
+                    layoutCase{"neither: fallback", false, false, false, "fallback"}));
+
+// Shows that where the executable stands for the bundle, the folder beside
+// the executable is found.
+TEST(locateInstallerItem, findsFolderBesideExecutable) {
+    QTemporaryDir root(testHome() + "/exe-XXXXXX");
+    writeFile(root.path() + "/VESKAInstaller", "\x7f"
+                                               "ELF");
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
+    desktopServices services;
+    services.setBundlePath(root.path() + "/VESKAInstaller");
+    EXPECT_EQ(locateInstallerItem(services), root.path() + "/Installer Item");
+}
+
+// Shows that a folder made between two calls is seen by the second.
+TEST(locateInstallerItem, isSearchedAfreshAtEveryCall) {
+    QTemporaryDir root(testHome() + "/afresh-XXXXXX");
+    desktopServices services;
+    services.setBundlePath(root.path() + "/Tool.app");
+    EXPECT_EQ(locateInstallerItem(services), QString(builtInInstallerItemPath));
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
+    EXPECT_EQ(locateInstallerItem(services), root.path() + "/Installer Item");
+}
+
+// Shows the three places of "_pref", standardized, in search order.
+TEST(installerPrefCandidates, areInsideBesideAndBuiltIn) {
+    desktopServices services;
+    services.setBundlePath("/apps/./x/../Tool.app");
+    EXPECT_EQ(
+        installerPrefCandidates(services),
+        QStringList({"/apps/Tool.app/Contents/Resources/Installer Item/_pref",
+                     "/apps/Installer Item/_pref", "/Users/tovi/Desktop/Installer Item/_pref"}));
+}
+
+// Shows that the settings come from the first readable "_pref", whatever
+// folder the add-ons come from: a folder named "_pref" or a missing one
+// inside the bundle sends the read to the folder beside it.
+TEST(readInstallerPrefData, readsFirstReadableFile) {
+    QTemporaryDir root(testHome() + "/pref-XXXXXX");
+    const QString bundle = root.path() + "/Tool.app";
+    const QString inside = bundle + "/Contents/Resources/Installer Item";
+    const QString beside = root.path() + "/Installer Item";
+    ASSERT_TRUE(QDir().mkpath(inside));
+    desktopServices services;
+    services.setBundlePath(bundle);
+    EXPECT_FALSE(readInstallerPrefData(services).has_value());
+
+    writeFile(beside + "/_pref", "beside");
+    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
+    EXPECT_EQ(locateInstallerItem(services), inside);
+
+    ASSERT_TRUE(QDir().mkpath(inside + "/_pref"));
+    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
+
+    ASSERT_TRUE(QDir(inside + "/_pref").removeRecursively());
+    writeFile(inside + "/_pref", "inside");
+    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("inside"));
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The settings read at launch, the install pass and the uninstall pass.
+#include "installer_session.h"
+#include "installer_item.h"
+#include "installer_pref.h"
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+const QString ticked = QStringLiteral("1");
+const QString unticked = QStringLiteral("0");
+
+} // namespace
+
+installerSession::installerSession(desktopServices& services, QObject* parent)
+    : QObject(parent), services(services) {}
+
+void installerSession::showDestPath(const QString& text) {
+    // The core has no window; a front end shows the text where it wants.
+    Q_UNUSED(text);
+}
+
+void installerSession::showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd) {
+    // The end handler may run after the window closed the session down.
+    QPointer<installerSession> self(this);
+    auto guarded = [self, didEnd = std::move(didEnd)](int returnCode) {
+        if (self && didEnd)
+            didEnd(returnCode);
+    };
+    if (sheetHost) {
+        sheetHost->beginAlertSheet(texts, std::move(guarded));
+        return;
+    }
+    // Nobody to ask: the default button answers, later, as a sheet would.
+    QTimer::singleShot(0, this, [guarded] { guarded(alertDefaultReturn); });
+}
+
+void installerSession::loadInstallerPref() {
+    destPath.clear();
+    destFullPath.clear();
+    prefProblemText.clear();
+
+    const std::optional<QByteArray> data = readInstallerPrefData(services);
+    const std::variant<QString, prefProblem> parsed =
+        data ? parseInstallerPref(*data) : prefProblem::unreadable;
+    if (const QString* subfolder = std::get_if<QString>(&parsed)) {
+        destPath = *subfolder;
+        destFullPath = destinationFolderPath(services.homePath(), destPath);
+        showDestPath(destFullPath);
+        return;
+    }
+    QString why;
+    switch (std::get<prefProblem>(parsed)) {
+    case prefProblem::unreadable:
+        why = tr("it cannot be read at any of its three places.");
+        break;
+    case prefProblem::tooShort:
+        why = tr("it is shorter than its length bytes say.");
+        break;
+    case prefProblem::notUtf8:
+        why = tr("its destination folder is not valid UTF-8.");
+        break;
+    case prefProblem::nulCharacter:
+        why = tr("its destination folder holds a NUL character.");
+        break;
+    case prefProblem::parentComponent:
+        why = tr("its destination folder holds a \"..\" component.");
+        break;
+    }
+    prefProblemText = tr("The settings file \"_pref\" cannot be used: %1").arg(why);
+    showDestPath(prefProblemText);
+}
+
+void installerSession::itemInstall() {
+    if (!canRunPass() || !listCntl)
+        return;
+    preCount = 0;
+    itemInstallPre();
+}
+
+void installerSession::itemInstallPre() {
+    if (!services.fileExists(destFullPath)) {
+        itemInstallPost();
+        return;
+    }
+    const QString itemFolder = locateInstallerItem(services);
+    for (; preCount < listCntl->getAddonCount(); ++preCount) {
+        if (listCntl->getAddonEnbl(preCount) != ticked)
+            continue;
+        const QString name = listCntl->getAddonName(preCount);
+        const qint64 exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
+        switch (decideReplace(instKind, exists)) {
+        case replaceDecision::keepTicked:
+            break;
+        case replaceDecision::untick:
+            listCntl->setAddonEnbl(preCount, unticked);
+            break;
+        case replaceDecision::ask:
+            // Suspended here; the answer's end handler goes on after this add-on.
+            showAlertSheet(QString::number(preCount));
+            return;
+        }
+    }
+    itemInstallPost();
+}
+
+qint64 installerSession::itemExists(const QString& name, const QString& source) {
+    // The doubled "/" names the same item as destFullPath followed by name.
+    const QString destination = destFullPath + QLatin1Char('/') + name;
+    if (!services.fileExists(destination))
+        return itemMissing;
+    const std::optional<QDateTime> installed = services.creationDate(destination);
+    const std::optional<QDateTime> offered = services.creationDate(source);
+    if (!installed || !offered)
+        return installedAsNewOrOlder;
+    return *offered < *installed ? installedNewer : installedAsNewOrOlder;
+}
+
+void installerSession::showAlertSheet(QString index) {
+    const alertSheetTexts texts{tr("Same name new version exists. Replace it?"),
+                                tr("Don't Replace"), QString(), tr("Replace"),
+                                tr("If select replace, old one replace the new one.")};
+    showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
+}
+
+void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) {
+    if (returnCode == alertDefaultReturn) {
+        bool isNumber = false;
+        const qint64 index = contextInfo.toLongLong(&isNumber);
+        if (isNumber)
+            listCntl->setAddonEnbl(index, unticked);
+    }
+    ++preCount;
+    itemInstallPre();
+}
+
+void installerSession::itemInstallPost() {
+    installFailures.clear();
+    // A folder that cannot be made shows in the reason of each copy below.
+    if (!services.fileExists(destFullPath))
+        services.createDirectory(destFullPath);
+    const QString itemFolder = locateInstallerItem(services);
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
+        if (listCntl->getAddonEnbl(index) != ticked)
+            continue;
+        const QString name = listCntl->getAddonName(index);
+        QString reason;
+        if (!fileDeleteAndCopy(itemFolder, name, &reason))
+            installFailures << tr("Could not install \"%1\": %2").arg(name, reason);
+    }
+    endExecAlertSheet();
+    finFlg = true;
+}
+
+bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name,
+                                         QString* reason) {
+    const QString source = path + QLatin1Char('/') + name;
+    const QString destination = destFullPath + name;
+    // An add-on "Sub/Tool" needs the folder Sub in the destination folder.
+    const QString parent = QFileInfo(destination).path();
+    if (!services.isFolder(parent) && !services.createDirectory(parent)) {
+        if (reason)
+            *reason = tr("its folder could not be created.");
+        return false;
+    }
+    // A file is replaced in one rename; only a folder has to go first.
+    if (services.isRealFolder(destination)) {
+        QString why;
+        if (!services.removeItem(destination, &why)) {
+            if (reason)
+                *reason = tr("the folder in its place could not be removed (%1).").arg(why);
+            return false;
+        }
+        services.waitOneSecond();
+    }
+    QString why;
+    if (!services.replaceWithCopy(source, destination, &why)) {
+        if (reason)
+            *reason = tr("the copy failed (%1).").arg(why);
+        return false;
+    }
+    return true;
+}
+
+void installerSession::endExecAlertSheet() {
+    QString message = tr("Push Done Button to Terminate This Application.");
+    for (const QString& failure : installFailures)
+        message += QLatin1Char('\n') + failure;
+    const alertSheetTexts texts{tr("Execution Finished."), tr("OK"), QString(), QString(), message};
+    // The notice only closes; there is nothing to go on with.
+    showSheet(texts, nullptr);
+}
+
+void installerSession::itemUninstall() {
+    if (!canRunPass() || !listCntl)
+        return;
+    trashFailures.clear();
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
+        if (listCntl->getAddonEnbl(index) != ticked)
+            continue;
+        const QString name = listCntl->getAddonName(index);
+        const QString path = destFullPath + name;
+        if (!services.fileExists(path))
+            continue;
+        QString reason;
+        if (!moveFileToTrash(path, &reason))
+            trashFailures << tr("Could not move \"%1\" to the Trash: %2").arg(name, reason);
+    }
+    finFlg = true;
+    if (trashFailures.isEmpty())
+        return;
+    const alertSheetTexts texts{tr("Some files could not be moved to the Trash."), tr("OK"),
+                                QString(), QString(), trashFailures.join(QLatin1Char('\n'))};
+    showSheet(texts, nullptr);
+}
+
+bool installerSession::moveFileToTrash(const QString& path, QString* reason) {
+    return services.moveToTrash(path, reason);
+}

@@ -1,0 +1,100 @@
+// The installer's state and its work: the settings file read at launch, the
+// install pass with its replace question, and the uninstall pass. No widget
+// here: the window is reached through the alert sheets, showDestPath and the
+// add-on list, so that any front end can drive the passes.
+#pragma once
+#include "alert_sheet.h"
+#include "desktop_services.h"
+#include "list_controller.h"
+#include "replace_policy.h"
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class installerSession : public QObject {
+    Q_OBJECT
+
+public:
+    // services must outlive the session. listCntl and sheetHost are set by
+    // the front end before loadInstallerPref or a pass runs.
+    explicit installerSession(desktopServices& services, QObject* parent = nullptr);
+
+    // Position of the check phase in the add-on list.
+    qint64 preCount = 0;
+    // The replace policy (replacePolicy values); askNewer from launch.
+    qint64 instKind = askNewer;
+    // The destination subfolder exactly as stored in the settings file.
+    QString destPath;
+    // The destination folder, ending in "/"; stays empty when the settings
+    // file cannot be used, and then no pass runs.
+    QString destFullPath;
+    // Why the settings file cannot be used, one line; empty when it can.
+    QString prefProblemText;
+    // Set when a pass has ended; never cleared.
+    bool finFlg = false;
+    // The add-on list the passes read and untick.
+    listController* listCntl = nullptr;
+    // Shows the sheets of the passes on the window. Without one, every sheet
+    // is answered with its default button, later, from the event loop.
+    alertSheetHost* sheetHost = nullptr;
+
+    // Whether the settings file gave a destination folder, so a pass can run.
+    bool canRunPass() const { return !destFullPath.isEmpty(); }
+
+    // Reads the settings file and fills destPath and destFullPath, then shows
+    // destFullPath through showDestPath. An unusable file leaves both empty,
+    // sets prefProblemText and shows that text instead. Call once, at launch.
+    void loadInstallerPref();
+
+    // The install pass: preCount to 0, then the check phase. Does nothing
+    // when canRunPass() is false.
+    void itemInstall();
+    // The check phase from preCount on; ends in itemInstallPost, or shows the
+    // replace question and returns, to be resumed by its end handler.
+    void itemInstallPre();
+    // -1 when nothing of name is in the destination folder, 0 when the
+    // installed item has a later creation date than source, else 1 (also
+    // when either date cannot be read: the copy then decides).
+    qint64 itemExists(const QString& name, const QString& source);
+    // Shows the replace question for the add-on at index (decimal text).
+    void showAlertSheet(QString index);
+    // End handler of the replace question: alertDefaultReturn ("Don't
+    // Replace") unticks the add-on at contextInfo; then the check phase goes
+    // on with the next add-on.
+    void runAlertSheetDidEnd(int returnCode, QString contextInfo);
+    // The copy phase: creates the destination folder where missing, copies
+    // every ticked add-on, shows the end notice and sets finFlg.
+    void itemInstallPost();
+    // Installs the add-on name from folder path into the destination folder,
+    // creating missing subfolders, over whatever file is there (a folder in
+    // the way is removed first, followed by a one-second wait). False, with
+    // the reason in *reason when given, when the add-on is not installed;
+    // an installed file is then kept as it was.
+    bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr);
+    // Shows the end notice, with one line per add-on that the last copy
+    // phase could not install.
+    void endExecAlertSheet();
+
+    // The uninstall pass: every ticked add-on that exists in the destination
+    // folder goes to the Trash, one at a time; folders, flags and list stay;
+    // sets finFlg; ends with a sheet only when a file could not be trashed.
+    // Does nothing when canRunPass() is false.
+    void itemUninstall();
+    // Moves the file at path to the Trash and returns once it is there;
+    // false, with the reason in *reason when given, when it is not.
+    bool moveFileToTrash(const QString& path, QString* reason = nullptr);
+
+    // The add-ons the last copy phase could not install, "name: reason".
+    QStringList installFailures;
+    // The files the last uninstall pass could not trash, "name: reason".
+    QStringList trashFailures;
+
+protected:
+    // Shows text in the window's destPathField; the core's own does nothing.
+    virtual void showDestPath(const QString& text);
+
+private:
+    void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
+
+    desktopServices& services;
+};

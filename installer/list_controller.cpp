@@ -1,0 +1,105 @@
+// The add-on list and its table model.
+#include "list_controller.h"
+#include "addon_scan.h"
+#include "installer_item.h"
+
+namespace {
+
+const QString ticked = QStringLiteral("1");
+const QString unticked = QStringLiteral("0");
+
+} // namespace
+
+listController::listController(const desktopServices& services, QObject* parent)
+    : QAbstractTableModel(parent), services(services) {}
+
+void listController::getInstallerItem() {
+    fillFrom(locateInstallerItem(services));
+}
+
+void listController::getUninstallerItem(const QString& path) {
+    fillFrom(path);
+}
+
+void listController::fillFrom(const QString& folder) {
+    const QStringList names = scanAddonFolder(folder);
+    beginResetModel();
+    addonName = names;
+    addonEnbl = QStringList(names.size(), ticked);
+    endResetModel();
+}
+
+qint64 listController::getAddonCount() const {
+    return addonName.size();
+}
+
+QString listController::getAddonName(qint64 index) const {
+    if (index < 0 || index >= addonName.size())
+        return {};
+    return addonName[index];
+}
+
+QString listController::getAddonEnbl(qint64 index) const {
+    if (index < 0 || index >= addonEnbl.size())
+        return {};
+    return addonEnbl[index];
+}
+
+void listController::setAddonEnbl(qint64 index, const QString& value) {
+    if (index < 0 || index >= addonEnbl.size())
+        return;
+    addonEnbl[index] = value;
+    const QModelIndex cell = createIndex(static_cast<int>(index), 0);
+    emit dataChanged(cell, cell, {Qt::CheckStateRole, addonEnblRole});
+}
+
+int listController::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(addonName.size());
+}
+
+int listController::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return 1;
+}
+
+QVariant listController::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return addonName[index.row()];
+    case Qt::CheckStateRole:
+        return addonEnbl[index.row()] == ticked ? Qt::Checked : Qt::Unchecked;
+    case addonEnblRole:
+        return addonEnbl[index.row()];
+    default:
+        return {};
+    }
+}
+
+QVariant listController::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return QString::fromLatin1(addonNameColumn);
+}
+
+Qt::ItemFlags listController::flags(const QModelIndex& index) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+bool listController::setData(const QModelIndex& index, const QVariant& value, int role) {
+    // The proposed value is not read: a click flips the flag, whatever the
+    // box showed, as the original table did.
+    Q_UNUSED(value);
+    if (role != Qt::CheckStateRole ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const qint64 row = index.row();
+    setAddonEnbl(row, getAddonEnbl(row) == ticked ? unticked : ticked);
+    return true;
+}

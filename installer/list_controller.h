@@ -1,0 +1,56 @@
+// The add-on list: names and enable flags, and the one-column table model
+// the wizard shows them in, each add-on as a check box titled with its name.
+#pragma once
+#include "desktop_services.h"
+#include <QAbstractTableModel>
+#include <QStringList>
+
+class listController : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The identifier, and header text, of the one column.
+    static constexpr char addonNameColumn[] = "addonName";
+    // The role under which data() gives the raw enable flag ("1", "0", ...).
+    static constexpr int addonEnblRole = Qt::UserRole + 1;
+
+    // Starts empty; the front end fills it with getInstallerItem once the
+    // window is built. services must outlive the list (it gives the bundle path).
+    explicit listController(const desktopServices& services, QObject* parent = nullptr);
+
+    // Fills the list from the installer item folder (searched afresh), every
+    // add-on ticked; a missing folder gives an empty list.
+    void getInstallerItem();
+    // Fills the list from folder (the wizard passes destFullPath), every
+    // add-on ticked; a missing folder gives an empty list.
+    void getUninstallerItem(const QString& path);
+
+    // The accessors of the passes; indices run from 0 to getAddonCount() - 1,
+    // and an index outside gives an empty string or changes nothing.
+    qint64 getAddonCount() const;
+    QString getAddonName(qint64 index) const;
+    QString getAddonEnbl(qint64 index) const;
+    // Stores value as the flag of index and tells the views (dataChanged).
+    void setAddonEnbl(qint64 index, const QString& value);
+
+    // The table model: one column "addonName"; the name as display text, the
+    // flag as check state (ticked for "1" only) and under addonEnblRole.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A click on a check box: the proposed value is ignored and the flag
+    // flips, "1" to "0" and anything else to "1". False for any role but
+    // Qt::CheckStateRole or an invalid index.
+    bool setData(const QModelIndex& index, const QVariant& value,
+                 int role = Qt::CheckStateRole) override;
+
+private:
+    void fillFrom(const QString& folder);
+
+    const desktopServices& services;
+    QStringList addonName;
+    QStringList addonEnbl;
+};

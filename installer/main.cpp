@@ -1,0 +1,23 @@
+// VESKAInstaller: loads the wizard window, fills the add-on list from the
+// installer item folder and runs the launch step, in that order.
+#include "app_delegate.h"
+#include "translations/installer_translation.h"
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The delegate decides when the application ends; see terminateRequested.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTranslator translator;
+    if (loadInstallerTranslation(translator, QLocale()))
+        QCoreApplication::installTranslator(&translator);
+
+    desktopServices services;
+    VESKAInstallerAppDelegate delegate(services);
+    QObject::connect(&delegate, &VESKAInstallerAppDelegate::terminateRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    delegate.listCntl->getInstallerItem();
+    delegate.window->show();
+    delegate.applicationDidFinishLaunching();
+    return QApplication::exec();
+}

@@ -1,0 +1,84 @@
+// Alert sheets shown as window-modal message boxes on the wizard window.
+#include "qt_alert_sheet.h"
+#include <QAbstractButton>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+// The button that Escape may press: the sheet's "Cancel". The core and this
+// host look the text up in their own contexts; the translations agree.
+bool isCancelText(const QString& text) {
+    return text == QStringLiteral("Cancel") || text == qtAlertSheetHost::tr("Cancel");
+}
+
+} // namespace
+
+qtAlertSheetHost::qtAlertSheetHost(QWidget* window) : window(window) {}
+
+void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
+                                       std::function<void(int returnCode)> didEnd) {
+    if (!window)
+        return; // the window has closed for good: nobody is left to answer
+    auto* box = new QMessageBox(window);
+    box->setObjectName(QStringLiteral("alertSheet"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowTitle(window->windowTitle());
+    box->setText(texts.title);
+    box->setInformativeText(texts.message);
+
+    // Roles only place the buttons; none gets RejectRole or NoRole unless it
+    // is the Escape button, because QMessageBox would pick such a button for
+    // Escape on its own (the replace question's "Replace", say).
+    auto codes = std::make_shared<QHash<QAbstractButton*, int>>();
+    QPushButton* escapeButton = nullptr;
+    int buttonCount = 0;
+    QPushButton* onlyButton = nullptr;
+    auto add = [&](const QString& text, const char* name, int code,
+                   QMessageBox::ButtonRole role) -> QPushButton* {
+        if (text.isEmpty())
+            return nullptr;
+        const bool isEscape = isCancelText(text);
+        QPushButton* button = box->addButton(text, isEscape ? QMessageBox::RejectRole : role);
+        button->setObjectName(QString::fromLatin1(name));
+        codes->insert(button, code);
+        if (isEscape && !escapeButton)
+            escapeButton = button;
+        ++buttonCount;
+        onlyButton = button;
+        return button;
+    };
+    QPushButton* defaultButton =
+        add(texts.defaultButton, "defaultButton", alertDefaultReturn, QMessageBox::AcceptRole);
+    add(texts.alternateButton, "alternateButton", alertAlternateReturn, QMessageBox::ActionRole);
+    add(texts.otherButton, "otherButton", alertOtherReturn, QMessageBox::ActionRole);
+    if (buttonCount == 1)
+        escapeButton = onlyButton;
+    if (buttonCount == 0) {
+        // A sheet without buttons could never be answered; like the platform's
+        // alerts it gets an "OK" as its default button.
+        defaultButton = add(tr("OK"), "defaultButton", alertDefaultReturn, QMessageBox::AcceptRole);
+        escapeButton = defaultButton;
+    }
+    // A question when there is a choice, else a notice.
+    box->setIcon(buttonCount > 1 ? QMessageBox::Question : QMessageBox::Information);
+    if (defaultButton)
+        box->setDefaultButton(defaultButton);
+    box->setEscapeButton(escapeButton);
+
+    QPointer<QWidget> owner = window;
+    QObject::connect(box, &QMessageBox::finished, box, [box, codes, didEnd, owner](int) {
+        box->deleteLater();
+        const auto found = codes->constFind(box->clickedButton());
+        // Without a clicked button the box was closed by its owner going away.
+        if (found == codes->constEnd() || !owner)
+            return;
+        const int code = found.value();
+        // The end handler may begin the next sheet; let this one go first.
+        QMetaObject::invokeMethod(
+            owner, [didEnd, code] { didEnd(code); }, Qt::QueuedConnection);
+    });
+    box->show();
+}

@@ -1,0 +1,32 @@
+// Shows the replace policy table, with out-of-range policies as replaceAll.
+#include "replace_policy.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum replaceDecision;
+
+struct policyRow {
+    qint64 instKind;
+    replaceDecision newer; // installed copy newer (itemExists 0)
+    replaceDecision older; // installed copy as new or older (itemExists 1)
+};
+
+class replacePolicyTest : public testing::TestWithParam<policyRow> {};
+
+TEST_P(replacePolicyTest, decidesAsTable) {
+    const policyRow& row = GetParam();
+    EXPECT_EQ(decideReplace(row.instKind, installedNewer), row.newer) << row.instKind;
+    EXPECT_EQ(decideReplace(row.instKind, installedAsNewOrOlder), row.older) << row.instKind;
+    EXPECT_EQ(decideReplace(row.instKind, itemMissing), keepTicked) << row.instKind;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, replacePolicyTest,
+    testing::Values(policyRow{replaceAll, keepTicked, keepTicked},
+                    policyRow{keepAll, untick, untick}, policyRow{askAll, ask, ask},
+                    policyRow{keepNewer, untick, keepTicked}, policyRow{askNewer, ask, keepTicked},
+                    policyRow{-1, keepTicked, keepTicked}, policyRow{5, keepTicked, keepTicked},
+                    policyRow{1000, keepTicked, keepTicked}));
+
+} // namespace

@@ -1,0 +1,59 @@
+// Helpers for the core's tests: the temporary home, files with chosen dates,
+// and an alert sheet host that records sheets and answers them later.
+#pragma once
+#include "alert_sheet.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+// Lets GoogleTest print texts as text in its failure messages.
+void PrintTo(const QString& text, std::ostream* out);
+
+// The temporary HOME that test_main.cpp made for this test process.
+QString testHome();
+
+// Writes bytes to path, making missing folders; fails the test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The whole file at path, or an empty array when it cannot be read.
+QByteArray readFile(const QString& path);
+// Sets the modification time, the file date the installer compares on Linux.
+void setFileDate(const QString& path, const QDateTime& date);
+// The modification time of path.
+QDateTime fileDate(const QString& path);
+// Every name in folder, hidden ones too, sorted.
+QStringList folderEntries(const QString& folder);
+// A settings file: an unused first string, then the destination subfolder.
+QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder);
+
+// Records each sheet and answers it only when the test says so, from the
+// event loop, never inside beginAlertSheet.
+class recordingSheetHost : public alertSheetHost {
+public:
+    struct sheet {
+        alertSheetTexts texts;
+        std::function<void(int)> didEnd;
+        bool answered = false;
+    };
+
+    void beginAlertSheet(const alertSheetTexts& texts,
+                         std::function<void(int returnCode)> didEnd) override;
+
+    // Answers the oldest unanswered sheet with returnCode through a zero
+    // timer and runs the event loop until its end handler has run; false
+    // when no sheet waits.
+    bool answer(int returnCode);
+    // The sheets not answered yet.
+    int pendingCount() const;
+    // The newest sheet; the test must have seen one.
+    const sheet& last() const { return sheets.back(); }
+
+    std::vector<sheet> sheets;
+};
+
+// Runs the event loop for a bounded number of rounds, until done() holds.
+bool runEventsUntil(const std::function<bool()>& done);

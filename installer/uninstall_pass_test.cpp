@@ -1,0 +1,138 @@
+// Shows the uninstall pass against the real trash of a temporary home.
+#include "installer_session.h"
+#include "test_support.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class uninstallPassTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(testHome() + "/Library").removeRecursively());
+        ASSERT_TRUE(QDir(trash).removeRecursively());
+        services.setBundlePath(root.path() + "/VESKAInstaller");
+        writeFile(root.path() + "/Installer Item/_pref", prefBytes("Host", "Host"));
+        session.listCntl = &list;
+        session.sheetHost = &sheets;
+        session.loadInstallerPref();
+        ASSERT_EQ(session.destFullPath, dest);
+    }
+    void TearDown() override {
+        QDir(testHome() + "/Library").removeRecursively();
+        QDir(trash).removeRecursively();
+    }
+
+    // The original path that the trash's info file records for a trashed
+    // name, percent-decoded; empty when there is no such info file.
+    QString trashedFrom(const QString& name) const {
+        const QByteArray info = readFile(trash + "/info/" + name + ".trashinfo");
+        const qsizetype start = info.indexOf("\nPath=");
+        if (start < 0)
+            return {};
+        const qsizetype end = info.indexOf('\n', start + 1);
+        const QByteArray encoded = info.mid(start + 6, end - start - 6);
+        // Every byte that is not plain ASCII is encoded.
+        for (const char byte : encoded) {
+            if (static_cast<unsigned char>(byte) >= 0x80 || byte == '"' || byte == '\\')
+                return {};
+        }
+        return QUrl::fromPercentEncoding(encoded);
+    }
+
+    QTemporaryDir root{testHome() + "/uninstall-XXXXXX"};
+    const QString dest = testHome() + "/Library/Application Support/Host/";
+    const QString trash = testHome() + "/.local/share/Trash";
+    desktopServices services;
+    listController list{services};
+    recordingSheetHost sheets;
+    installerSession session{services};
+};
+
+// Shows that ticked files go to the Trash with their original paths
+// recorded, whatever their names hold; an unticked one and the subfolders
+// stay; flags and list are unchanged; no sheet is shown.
+TEST_F(uninstallPassTest, trashesTickedFiles) {
+    const QStringList names = {"quo\"te", "back\\slash", "日本語 ü", "Sub/Inner", "Unticked"};
+    for (const QString& name : names)
+        writeFile(dest + name, name.toUtf8());
+    list.getUninstallerItem(session.destFullPath);
+    ASSERT_EQ(list.getAddonCount(), names.size());
+    // Name order: "Sub/Inner", "Unticked", "back\\slash", "quo\"te", "日本語 ü".
+    const qint64 unticked = 1;
+    ASSERT_EQ(list.getAddonName(unticked), "Unticked");
+    list.setAddonEnbl(unticked, "0");
+
+    session.itemUninstall();
+
+    EXPECT_TRUE(session.finFlg);
+    EXPECT_TRUE(sheets.sheets.empty());
+    EXPECT_TRUE(session.trashFailures.isEmpty());
+    for (const QString& name : names) {
+        if (name == "Unticked")
+            continue;
+        const QString base = QFileInfo(name).fileName();
+        EXPECT_FALSE(QFile::exists(dest + name)) << name.toStdString();
+        EXPECT_EQ(readFile(trash + "/files/" + base), name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(trashedFrom(base), dest + name) << name.toStdString();
+    }
+    EXPECT_EQ(readFile(dest + "Unticked"), "Unticked");
+    EXPECT_TRUE(QFileInfo(dest + "Sub").isDir());
+    EXPECT_EQ(list.getAddonCount(), names.size());
+    EXPECT_EQ(list.getAddonEnbl(unticked), "0");
+    EXPECT_EQ(list.getAddonEnbl(4), "1");
+}
+
+// Shows that a ticked add-on whose file is gone is passed over silently.
+TEST_F(uninstallPassTest, vanishedFileIsPassedOver) {
+    writeFile(dest + "Gone", "x");
+    writeFile(dest + "Kept", "x");
+    list.getUninstallerItem(session.destFullPath);
+    ASSERT_TRUE(QFile::remove(dest + "Gone"));
+    session.itemUninstall();
+    EXPECT_TRUE(session.finFlg);
+    EXPECT_TRUE(sheets.sheets.empty());
+    EXPECT_FALSE(QFile::exists(dest + "Kept"));
+    EXPECT_TRUE(QFile::exists(trash + "/files/Kept"));
+}
+
+// Shows that with an empty list the pass only sets finFlg.
+TEST_F(uninstallPassTest, emptyListOnlySetsFlag) {
+    list.getUninstallerItem(session.destFullPath);
+    ASSERT_EQ(list.getAddonCount(), 0);
+    session.itemUninstall();
+    EXPECT_TRUE(session.finFlg);
+    EXPECT_TRUE(sheets.sheets.empty());
+    EXPECT_FALSE(QFileInfo::exists(trash));
+}
+
+// Shows that files the Trash refuses stay, are listed on a closing sheet,
+// and the pass still goes through every add-on. The refusal is real: a file
+// stands where the trash folder would be made.
+TEST_F(uninstallPassTest, refusedFilesAreListed) {
+    writeFile(dest + "A", "a");
+    writeFile(dest + "Sub/B", "b");
+    list.getUninstallerItem(session.destFullPath);
+    writeFile(trash, "not a folder");
+
+    session.itemUninstall();
+
+    EXPECT_TRUE(session.finFlg);
+    EXPECT_TRUE(QFile::exists(dest + "A"));
+    EXPECT_TRUE(QFile::exists(dest + "Sub/B"));
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    const alertSheetTexts& texts = sheets.last().texts;
+    EXPECT_EQ(texts.title, "Some files could not be moved to the Trash.");
+    EXPECT_EQ(texts.defaultButton, "OK");
+    EXPECT_EQ(texts.otherButton, QString());
+    const QStringList lines = texts.message.split('\n');
+    ASSERT_EQ(lines.size(), 2) << texts.message.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Could not move \"A\" to the Trash: "));
+    EXPECT_TRUE(lines[1].startsWith("Could not move \"Sub/B\" to the Trash: "));
+}
+
+} // namespace

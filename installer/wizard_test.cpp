@@ -1,0 +1,657 @@
+// Drives the real wizard window under the offscreen platform: pages, the
+// option sheet, the passes with their sheets, quitting and the translation.
+#include "app_delegate.h"
+#include "translations/installer_translation.h"
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// The English texts of the message codes, as the window shows them.
+const QString textA = "If it may, please push \"next\" button.\n"
+                      "Installation does not start yet, if pushing the button.";
+const QString textB = "Verify that the necessary item is checked.\n"
+                      "If it may, please push \"next\" button.\n"
+                      "Installation does not start yet, if pushing the button.";
+const QString textC = "Verify that the necessary item is checked.\n"
+                      "If it may, please push \"next\" button.\n"
+                      "Uninstallation does not start yet, if pushing the button.";
+const QString textD = "When the \"Install\" button is pushed, installation starts.\n\n"
+                      "To discontinue installation, push \"Done\" button under the left.";
+const QString textE = "When the \"Uninstall\" button is pushed, uninstallation starts.\n\n"
+                      "To discontinue uninstallation, push \"Done\" button under the left.";
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void setDate(const QString& path, const QDateTime& date) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(date, QFileDevice::FileModificationTime));
+}
+
+// Lets queued end handlers and deferred deletions run.
+// A radio row takes clicks on its circle and label only, not on the empty
+// rest of its row, which the centre of a short row falls in.
+void clickRow(QAbstractButton* row) {
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
+}
+
+void settle() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+class wizardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void launchState();
+    void pages_data();
+    void pages();
+    void keyboardMovesPages();
+    void kindSwitchRefillsList();
+    void optionSheet_data();
+    void optionSheet();
+    void replaceQuestion_data();
+    void replaceQuestion();
+    void uninstallThroughWindow();
+    void quitQuestion_data();
+    void quitQuestion();
+    void quitAfterPass_data();
+    void quitAfterPass();
+    void unusableSettingsFile();
+    void translation_data();
+    void translation();
+
+private:
+    void launch();
+    template <class T> T* control(const char* name) const;
+    void click(const char* name);
+    void chooseKind(int row);
+    void goToPage(int page);
+    QMessageBox* openSheet() const;
+    void answerSheet(const char* buttonName);
+    QString destination() const { return home() + "/Library/Application Support/VESKA/Add-ons/"; }
+    static QString home() { return qEnvironmentVariable("HOME"); }
+    QStringList tickedNames() const;
+
+    std::unique_ptr<QTemporaryDir> root;
+    QString itemFolder;
+    std::unique_ptr<desktopServices> services;
+    std::unique_ptr<VESKAInstallerAppDelegate> delegate;
+    std::unique_ptr<QSignalSpy> terminated;
+};
+
+void wizardTest::init() {
+    // HOME itself is made once, in main; each test starts with it empty.
+    QDir(home() + "/Library").removeRecursively();
+    QDir(home() + "/.local").removeRecursively();
+    root = std::make_unique<QTemporaryDir>();
+    QVERIFY(root->isValid());
+    // The bundle stands beside its "Installer Item" folder.
+    itemFolder = root->filePath("Installer Item");
+    writeFile(itemFolder + "/_pref", QByteArray("\x05VESKA\x0dVESKA:Add-ons"));
+    writeFile(itemFolder + "/alpha", "alpha 2");
+    writeFile(itemFolder + "/beta", "beta 2");
+    writeFile(itemFolder + "/Sub/gamma", "gamma 2");
+    writeFile(itemFolder + "/.hidden", "not an add-on");
+    services = std::make_unique<desktopServices>();
+    services->setBundlePath(root->filePath("VESKAInstaller"));
+}
+
+void wizardTest::cleanup() {
+    terminated.reset();
+    delegate.reset();
+    settle();
+    // Every window of a test belongs to its delegate and goes with it.
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    services.reset();
+    root.reset();
+}
+
+// The program's start-up, in main's order.
+void wizardTest::launch() {
+    delegate = std::make_unique<VESKAInstallerAppDelegate>(*services);
+    terminated = std::make_unique<QSignalSpy>(delegate.get(),
+                                              &VESKAInstallerAppDelegate::terminateRequested);
+    delegate->listCntl->getInstallerItem();
+    delegate->window->show();
+    delegate->applicationDidFinishLaunching();
+    QVERIFY(QTest::qWaitForWindowExposed(delegate->window));
+    // Mnemonics and Return reach the active window only.
+    delegate->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(delegate->window));
+}
+
+template <class T> T* wizardTest::control(const char* name) const {
+    T* found = delegate->window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void wizardTest::click(const char* name) {
+    auto* button = control<QAbstractButton>(name);
+    QVERIFY2(button->isVisible() && button->isEnabled(), name);
+    if (qobject_cast<QRadioButton*>(button))
+        clickRow(button);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+void wizardTest::chooseKind(int row) {
+    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), 0);
+    click(row == 0 ? "installRow" : "uninstallRow");
+}
+
+void wizardTest::goToPage(int page) {
+    while (delegate->pageNo < page)
+        click("nextButton");
+    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), page);
+}
+
+QMessageBox* wizardTest::openSheet() const {
+    const auto boxes = delegate->window->findChildren<QMessageBox*>("alertSheet");
+    for (QMessageBox* box : boxes) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void wizardTest::answerSheet(const char* buttonName) {
+    QMessageBox* box = openSheet();
+    QVERIFY(box);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    auto* button = box->findChild<QPushButton*>(QString::fromLatin1(buttonName));
+    QVERIFY2(button, buttonName);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+}
+
+QStringList wizardTest::tickedNames() const {
+    QStringList names;
+    for (qint64 i = 0; i < delegate->listCntl->getAddonCount(); ++i) {
+        if (delegate->listCntl->getAddonEnbl(i) == "1")
+            names << delegate->listCntl->getAddonName(i);
+    }
+    return names;
+}
+
+// Shows that the launch step leaves page 0 with its buttons and text, the
+// policy askNewer, the destination folder shown and the list filled.
+void wizardTest::launchState() {
+    launch();
+    QCOMPARE(delegate->pageNo, 0);
+    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), 0);
+    QCOMPARE(control<QStackedWidget>("tabPanel")->count(), 3);
+    QCOMPARE(control<QStackedWidget>("tabPlace")->count(), 2);
+    QVERIFY(!control<QPushButton>("prevButton")->isEnabled());
+    QVERIFY(control<QPushButton>("nextButton")->isEnabled());
+    QCOMPARE(control<QLabel>("messageSpace")->text(), textA);
+    QCOMPARE(delegate->instKind, 4);
+    QVERIFY(!delegate->finFlg);
+    QCOMPARE(delegate->destFullPath, destination());
+    QCOMPARE(control<QLineEdit>("destPathField")->text(), destination());
+    QVERIFY(control<QRadioButton>("installRow")->isChecked());
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
+    auto* table = control<QTableView>("listTable");
+    QCOMPARE(table->model(), delegate->listCntl);
+    QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), "addonName");
+    QVERIFY(!table->accessibleName().isEmpty());
+    QVERIFY(!control<QLineEdit>("destPathField")->accessibleName().isEmpty());
+    QVERIFY(!control<QLabel>("messageSpace")->accessibleName().isEmpty());
+    QVERIFY(!control<QLabel>("noticeSpace")->accessibleName().isEmpty());
+}
+
+void wizardTest::pages_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("moves"); // n: next, b: back
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("prevEnabled");
+    QTest::addColumn<bool>("nextEnabled");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("title");
+
+    // The start button keeps the form's title until page 2 sets one. Back
+    // from page 2, the guidance returns and the notice keeps its text.
+    // clang-format off
+    QTest::newRow("install, page 0")      << 0 << ""     << 0 << false << true  << 0 << textA << ""    << "Install";
+    QTest::newRow("install, page 1")      << 0 << "n"    << 1 << true  << true  << 0 << textB << ""    << "Install";
+    QTest::newRow("install, page 2")      << 0 << "nn"   << 2 << true  << false << 0 << ""    << textD << "Install";
+    QTest::newRow("install, back to 1")   << 0 << "nnb"  << 1 << true  << true  << 0 << textB << textD << "Install";
+    QTest::newRow("install, back to 0")   << 0 << "nnbb" << 0 << false << true  << 0 << textA << textD << "Install";
+    QTest::newRow("uninstall, page 0")    << 1 << ""     << 0 << false << true  << 0 << textA << ""    << "Install";
+    QTest::newRow("uninstall, page 1")    << 1 << "n"    << 1 << true  << true  << 1 << textC << ""    << "Install";
+    QTest::newRow("uninstall, page 2")    << 1 << "nn"   << 2 << true  << false << 1 << ""    << textE << "Uninstall";
+    QTest::newRow("uninstall, back to 1") << 1 << "nnb"  << 1 << true  << true  << 1 << textC << textE << "Uninstall";
+    // clang-format on
+}
+
+// Shows that next and back walk the three pages with the texts and button
+// states of each, for either kind.
+void wizardTest::pages() {
+    QFETCH(int, kind);
+    QFETCH(QString, moves);
+    launch();
+    chooseKind(kind);
+    for (QChar move : moves)
+        click(move == 'n' ? "nextButton" : "prevButton");
+
+    QFETCH(int, page);
+    QCOMPARE(delegate->pageNo, page);
+    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), page);
+    QTEST(control<QPushButton>("prevButton")->isEnabled(), "prevEnabled");
+    QTEST(control<QPushButton>("nextButton")->isEnabled(), "nextEnabled");
+    QTEST(control<QStackedWidget>("tabPlace")->currentIndex(), "place");
+    QTEST(control<QLabel>("messageSpace")->text(), "message");
+    QTEST(control<QLabel>("noticeSpace")->text(), "notice");
+    QTEST(control<QPushButton>("instButton")->text(), "title");
+    if (page == 2)
+        QVERIFY(control<QPushButton>("instButton")->isEnabled());
+}
+
+// Shows that Return presses the next button, and that the mnemonics of the
+// page buttons work, so the wizard can be walked without a mouse.
+void wizardTest::keyboardMovesPages() {
+    launch();
+    control<QRadioButton>("installRow")->setFocus();
+    QTest::keyClick(control<QRadioButton>("installRow"), Qt::Key_Return);
+    settle();
+    QCOMPARE(delegate->pageNo, 1);
+    // A mnemonic presses its button with a short animation, then clicks.
+    QTest::keyClick(delegate->window, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(delegate->pageNo, 2);
+    // The pages are no tabs: Ctrl+Tab does not skip the page buttons.
+    QTest::keyClick(delegate->window, Qt::Key_Tab, Qt::ControlModifier);
+    settle();
+    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), 2);
+    // On the last page Return does not start a pass on its own.
+    control<QPushButton>("optionButton")->clearFocus();
+    QTest::keyClick(delegate->window, Qt::Key_Return);
+    settle();
+    QCOMPARE(delegate->pageNo, 2);
+    QVERIFY(!openSheet());
+    QVERIFY(!delegate->finFlg);
+    QTest::keyClick(delegate->window, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(delegate->pageNo, 1);
+}
+
+// Shows that choosing uninstall lists the destination folder and choosing
+// install again lists the installer item folder with every add-on ticked.
+void wizardTest::kindSwitchRefillsList() {
+    writeFile(destination() + "installed-one", "x");
+    launch();
+    delegate->listCntl->setAddonEnbl(0, "0");
+    chooseKind(1);
+    QCOMPARE(tickedNames(), QStringList({"installed-one"}));
+    chooseKind(0);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
+    QDir(destination()).removeRecursively();
+    chooseKind(1);
+    QCOMPARE(delegate->listCntl->getAddonCount(), 0);
+}
+
+void wizardTest::optionSheet_data() {
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<QString>("close"); // ok, cancel, escape, return, closeBox
+    QTest::addColumn<qint64>("instKind");
+
+    QTest::newRow("OK stores the row") << "keepAllRow"
+                                       << "ok" << qint64(1);
+    QTest::newRow("Return is OK") << "replaceAllRow"
+                                  << "return" << qint64(0);
+    QTest::newRow("OK on the first row") << "replaceAllRow"
+                                         << "ok" << qint64(0);
+    QTest::newRow("OK on the middle row") << "askAllRow"
+                                          << "ok" << qint64(2);
+    QTest::newRow("OK on the fourth row") << "keepNewerRow"
+                                          << "ok" << qint64(3);
+    QTest::newRow("Cancel keeps the policy") << "keepAllRow"
+                                             << "cancel" << qint64(4);
+    QTest::newRow("Escape is Cancel") << "askAllRow"
+                                      << "escape" << qint64(4);
+    QTest::newRow("closing is Cancel") << "keepNewerRow"
+                                       << "closeBox" << qint64(4);
+}
+
+// Shows that the option sheet opens on the policy in force, and that only OK
+// (code 128) takes the picked row; Cancel, Escape and closing end it with 129.
+void wizardTest::optionSheet() {
+    QFETCH(QString, pick);
+    QFETCH(QString, close);
+    launch();
+    goToPage(2);
+    QSignalSpy ended(delegate->optionPanel, &QDialog::finished);
+    click("optionButton");
+    QDialog* panel = delegate->optionPanel;
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->objectName(), "optionPanel");
+    QCOMPARE(panel->windowModality(), Qt::WindowModal);
+    auto* rows = panel->findChild<QButtonGroup*>("optionRows");
+    QVERIFY(rows);
+    QVERIFY(panel->findChild<QWidget*>("optionMatrix"));
+    QCOMPARE(rows->buttons().size(), 5);
+    QCOMPARE(rows->checkedId(), 4);
+    QVERIFY(panel->findChild<QRadioButton*>("askNewerRow")->isChecked());
+
+    clickRow(panel->findChild<QRadioButton*>(pick));
+    if (close == "ok")
+        QTest::mouseClick(panel->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    else if (close == "cancel")
+        QTest::mouseClick(panel->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    else if (close == "escape")
+        QTest::keyClick(panel->findChild<QRadioButton*>(pick), Qt::Key_Escape);
+    else if (close == "return")
+        QTest::keyClick(panel->findChild<QRadioButton*>(pick), Qt::Key_Return);
+    else
+        panel->close();
+    settle();
+
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.at(0).at(0).toInt(), close == "ok" || close == "return" ? 128 : 129);
+    QTEST(delegate->instKind, "instKind");
+    // The next opening shows the policy now in force.
+    click("optionButton");
+    QCOMPARE(rows->checkedId(), delegate->instKind);
+    QTest::mouseClick(panel->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+}
+
+void wizardTest::replaceQuestion_data() {
+    QTest::addColumn<QString>("answer"); // the button of the sheet, or a key
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("Replace") << "otherButton" << true;
+    QTest::newRow("Don't Replace") << "defaultButton" << false;
+}
+
+// Shows that the replace question is asked on the window for a newer
+// installed copy, holds the pass until it is answered, and that each answer
+// has its effect; Escape answers nothing.
+void wizardTest::replaceQuestion() {
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    writeFile(destination() + "alpha", "alpha 3, newer");
+    setDate(destination() + "alpha", QDateTime::currentDateTime());
+    setDate(itemFolder + "/alpha", QDateTime::currentDateTime().addDays(-30));
+    launch();
+    goToPage(2);
+    click("instButton");
+
+    QMessageBox* box = openSheet();
+    QVERIFY(box);
+    QCOMPARE(box->text(), "Same name new version exists. Replace it?");
+    QCOMPARE(box->informativeText(), "If select replace, old one replace the new one.");
+    QCOMPARE(box->findChild<QPushButton*>("defaultButton")->text(), "Don't Replace");
+    QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Replace");
+    QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
+    QCOMPARE(box->defaultButton(), box->findChild<QPushButton*>("defaultButton"));
+    // Nothing is copied while the question waits, and Escape does not answer it.
+    QVERIFY(!QFile::exists(destination() + "beta"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    settle();
+    QCOMPARE(openSheet(), box);
+    QVERIFY(!QFile::exists(destination() + "beta"));
+
+    answerSheet(qPrintable(answer));
+    QMessageBox* notice = openSheet();
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), "Execution Finished.");
+    QVERIFY(delegate->finFlg);
+    QCOMPARE(readFile(destination() + "alpha"), replaced ? "alpha 2" : "alpha 3, newer");
+    QCOMPARE(readFile(destination() + "beta"), "beta 2");
+    QCOMPARE(readFile(destination() + "Sub/gamma"), "gamma 2");
+    const QModelIndex alphaRow = delegate->listCntl->index(1, 0);
+    QCOMPARE(delegate->listCntl->data(alphaRow).toString(), "alpha");
+    QCOMPARE(delegate->listCntl->data(alphaRow, Qt::CheckStateRole).value<Qt::CheckState>(),
+             replaced ? Qt::Checked : Qt::Unchecked);
+    answerSheet("defaultButton");
+    QVERIFY(!openSheet());
+}
+
+// Shows that an uninstall chosen and started in the window moves the ticked
+// installed add-ons to the Trash under HOME, leaves an unticked one and the
+// subfolder, and ends without a sheet.
+void wizardTest::uninstallThroughWindow() {
+    writeFile(destination() + "alpha", "a");
+    writeFile(destination() + "say \"hi\"", "q");
+    writeFile(destination() + "Sub/gamma", "g");
+    launch();
+    chooseKind(1);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "say \"hi\""}));
+    click("nextButton");
+
+    // Untick "alpha" with a click on its check box, and tick and untick
+    // "say \"hi\"" with the space bar.
+    auto* table = control<QTableView>("listTable");
+    const QModelIndex alphaRow = delegate->listCntl->index(1, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.rect = table->visualRect(alphaRow);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const QRect box =
+        table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+    table->setFocus();
+    table->setCurrentIndex(delegate->listCntl->index(2, 0));
+    QTest::keyClick(table, Qt::Key_Space);
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "say \"hi\""}));
+
+    click("nextButton");
+    QCOMPARE(control<QPushButton>("instButton")->text(), "Uninstall");
+    click("instButton");
+    QVERIFY(delegate->finFlg);
+    QVERIFY(!openSheet());
+    QVERIFY(QFile::exists(destination() + "alpha"));
+    QVERIFY(!QFile::exists(destination() + "say \"hi\""));
+    QVERIFY(!QFile::exists(destination() + "Sub/gamma"));
+    QVERIFY(QFileInfo(destination() + "Sub").isDir());
+    const QString trash = home() + "/.local/share/Trash/files/";
+    QCOMPARE(readFile(trash + "say \"hi\""), "q");
+    QCOMPARE(readFile(trash + "gamma"), "g");
+    // The list stays as it was until it is filled again.
+    QCOMPARE(delegate->listCntl->getAddonCount(), 3);
+}
+
+void wizardTest::quitQuestion_data() {
+    QTest::addColumn<QString>("how");    // done, close
+    QTest::addColumn<QString>("answer"); // the button of the sheet, or escape
+    QTest::addColumn<bool>("quits");
+
+    QTest::newRow("Done, Quit") << "done"
+                                << "defaultButton" << true;
+    QTest::newRow("Done, Cancel") << "done"
+                                  << "otherButton" << false;
+    QTest::newRow("Done, Escape") << "done"
+                                  << "escape" << false;
+    QTest::newRow("close, Quit") << "close"
+                                 << "defaultButton" << true;
+    QTest::newRow("close, Cancel") << "close"
+                                   << "otherButton" << false;
+}
+
+// Shows that before any pass has ended both ways of quitting ask on the
+// window; Quit ends the application, Cancel and Escape leave the wizard as
+// it was.
+void wizardTest::quitQuestion() {
+    QFETCH(QString, how);
+    QFETCH(QString, answer);
+    QFETCH(bool, quits);
+    launch();
+    click("nextButton");
+    delegate->listCntl->setAddonEnbl(2, "0");
+    delegate->instKind = keepAll;
+    if (how == "done")
+        click("doneButton");
+    else
+        QVERIFY(!delegate->window->close());
+
+    QMessageBox* box = openSheet();
+    QVERIFY(box);
+    QCOMPARE(box->text(), "Application did not finish. really quit?");
+    QCOMPARE(box->informativeText(), "If select quit, Application will finish.");
+    QCOMPARE(box->findChild<QPushButton*>("defaultButton")->text(), "Quit");
+    QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Cancel");
+    QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
+    QVERIFY(delegate->window->isVisible());
+    QCOMPARE(terminated->size(), 0);
+    if (answer == "escape") {
+        QTest::keyClick(box, Qt::Key_Escape);
+        settle();
+    } else {
+        answerSheet(qPrintable(answer));
+    }
+
+    QVERIFY(!openSheet());
+    QCOMPARE(terminated->size(), quits ? 1 : 0);
+    QCOMPARE(delegate->pageNo, 1);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha"}));
+    QCOMPARE(delegate->instKind, keepAll);
+    if (quits)
+        return;
+    QVERIFY(delegate->window->isVisible());
+    // Asked again the next time.
+    click("doneButton");
+    QVERIFY(openSheet());
+    answerSheet("otherButton");
+}
+
+void wizardTest::quitAfterPass_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Done") << "done";
+    QTest::newRow("close") << "close";
+}
+
+// Shows that once a pass has ended, Done and closing the window end the
+// application without a question.
+void wizardTest::quitAfterPass() {
+    QFETCH(QString, how);
+    launch();
+    goToPage(2);
+    click("instButton");
+    QCOMPARE(openSheet()->text(), "Execution Finished.");
+    QCOMPARE(openSheet()->findChild<QPushButton*>("defaultButton")->text(), "OK");
+    QCOMPARE(readFile(destination() + "alpha"), "alpha 2");
+    answerSheet("defaultButton");
+    QVERIFY(delegate->finFlg);
+    QCOMPARE(terminated->size(), 0);
+
+    if (how == "done")
+        click("doneButton");
+    else
+        QVERIFY(delegate->window->close());
+    QVERIFY(!openSheet());
+    QCOMPARE(terminated->size(), 1);
+}
+
+// Shows that without a usable settings file the start button stays disabled
+// on page 2 and destPathField says why.
+void wizardTest::unusableSettingsFile() {
+    QVERIFY(QFile::remove(itemFolder + "/_pref"));
+    launch();
+    QVERIFY(delegate->destFullPath.isEmpty());
+    const QString shown = control<QLineEdit>("destPathField")->text();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown, delegate->prefProblemText);
+    goToPage(2);
+    QVERIFY(!control<QPushButton>("instButton")->isEnabled());
+    click("prevButton");
+    click("prevButton");
+    chooseKind(1);
+    goToPage(2);
+    QVERIFY(!control<QPushButton>("instButton")->isEnabled());
+    QVERIFY(!QDir(home() + "/Library").exists());
+}
+
+void wizardTest::translation_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("Japanese") << "ja_JP" << true << "次へ(&N)"
+                              << "よろしければ「次へ」ボタンを押してください。";
+    QTest::newRow("English") << "en_US" << false << "&Next"
+                             << "If it may, please push \"next\" button.";
+    QTest::newRow("C") << "C" << false << "&Next"
+                       << "If it may, please push \"next\" button.";
+    QTest::newRow("German") << "de_DE" << false << "&Next"
+                            << "If it may, please push \"next\" button.";
+}
+
+// Shows that a Japanese locale loads the Japanese translation into the whole
+// window, sheets included, and any other locale keeps the English keys.
+void wizardTest::translation() {
+    QFETCH(QString, locale);
+    QTranslator translator;
+    QTEST(loadInstallerTranslation(translator, QLocale(locale)), "loaded");
+    QCoreApplication::installTranslator(&translator);
+    launch();
+    QTEST(control<QPushButton>("nextButton")->text(), "next");
+    QTEST(control<QLabel>("messageSpace")->text().section('\n', 0, 0), "firstLine");
+    click("doneButton");
+    const QString quit = openSheet()->findChild<QPushButton*>("defaultButton")->text();
+    QCOMPARE(quit == "Quit", locale != "ja_JP");
+    // Escape presses "Cancel" in either language.
+    QTest::keyClick(openSheet(), Qt::Key_Escape);
+    settle();
+    QVERIFY(!openSheet());
+    QCOMPARE(terminated->size(), 0);
+    QCoreApplication::removeTranslator(&translator);
+}
+
+// The tests get a HOME of their own before anything reads it (GLib keeps
+// the first one it sees), so nothing touches the real one.
+int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(name);
+    QApplication app(argc, argv);
+    wizardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "wizard_test.moc"
