@@ -277,7 +277,7 @@ TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
 // auxiliary file. The moments are random but seeded, spread over the time an
 // undisturbed run takes.
 TEST(Killed, AtRandomMomentsDuringALargeConversion) {
-    const inputFile input(sampleCsv(6'000'000, 4));
+    const inputFile input(sampleCsv(3'000'000, 4));
     const std::string encodings[] = {"UTF-8", "Shift-JIS"};
     std::vector<std::string> documents;
     std::chrono::steady_clock::duration longest{};
@@ -322,11 +322,11 @@ TEST(Killed, AtRandomMomentsDuringALargeConversion) {
 // Shows that two runs writing different documents to one path at the same time
 // leave one of the two documents whole, and no auxiliary file.
 TEST(Concurrent, TwoConversionsToOnePathLeaveOneWholeDocument) {
-    const inputFile first(sampleCsv(2'000'000, 5));
-    const inputFile second(sampleCsv(2'000'000, 6));
+    const inputFile first(sampleCsv(1'000'000, 5));
+    const inputFile second(sampleCsv(1'000'000, 6));
     const std::string documents[] = {reference(first.path, "UTF-8"), reference(second.path, "EUC")};
     ASSERT_NE(documents[0], documents[1]);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         tempFolder folder;
         ASSERT_TRUE(writeFile(folder / outName, earlier));

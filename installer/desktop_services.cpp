@@ -182,5 +182,7 @@ bool desktopServices::moveToTrash(const QString& path, QString* reason) {
 void desktopServices::waitOneSecond() {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    // Timers and painting go on; a click cannot start a second pass inside
+    // the copy phase of this one.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -61,7 +61,8 @@ public:
     // there; false, with the reason in *reason when given, when it is not.
     virtual bool moveToTrash(const QString& path, QString* reason = nullptr);
 
-    // Waits one second while the event loop keeps running.
+    // Waits one second while the event loop keeps running, user input held
+    // back until the wait is over.
     virtual void waitOneSecond();
 
 private:

@@ -47,7 +47,7 @@ public:
     void loadInstallerPref();
 
     // The install pass: preCount to 0, then the check phase. Does nothing
-    // when canRunPass() is false.
+    // when canRunPass() is false or listCntl is not set.
     void itemInstall();
     // The check phase from preCount on; ends in itemInstallPost, or shows the
     // replace question and returns, to be resumed by its end handler.
@@ -78,15 +78,17 @@ public:
     // The uninstall pass: every ticked add-on that exists in the destination
     // folder goes to the Trash, one at a time; folders, flags and list stay;
     // sets finFlg; ends with a sheet only when a file could not be trashed.
-    // Does nothing when canRunPass() is false.
+    // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
     // Moves the file at path to the Trash and returns once it is there;
     // false, with the reason in *reason when given, when it is not.
     bool moveFileToTrash(const QString& path, QString* reason = nullptr);
 
-    // The add-ons the last copy phase could not install, "name: reason".
+    // The lines the end notice adds, one per add-on the last copy phase could
+    // not install: Could not install "Sub/Tool": the copy failed (...).
     QStringList installFailures;
-    // The files the last uninstall pass could not trash, "name: reason".
+    // The lines of the closing sheet of the last uninstall pass, one per file
+    // that stayed: Could not move "Tool" to the Trash: ...
     QStringList trashFailures;
 
 protected:

@@ -1,6 +1,7 @@
 // Alert sheets shown as window-modal message boxes on the wizard window.
 #include "qt_alert_sheet.h"
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,5 +81,11 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
         QMetaObject::invokeMethod(
             owner, [didEnd, code] { didEnd(code); }, Qt::QueuedConnection);
     });
+    // QMessageBox sizes itself by its title; a short title would fold the
+    // message into a narrow column. The icon rebuilds the layout, so this
+    // comes after it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(360, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box->show();
 }
