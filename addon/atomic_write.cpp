@@ -52,14 +52,12 @@ atomicFile::atomicFile(std::string_view path, auxiliaryKind kind) {
     if (path.find('\0') != std::string_view::npos) {
         return;
     }
+    // "out.html" lies in ".", "/out.html" in "/", "a/b/out.html" in "a/b".
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) {
-        folder = ".";
-        name = path;
-    } else {
-        folder = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
-        name = path.substr(slash + 1);
-    }
+    const bool bare = slash == std::string_view::npos;
+    const std::string_view folderPart = bare ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    folder.assign(folderPart.data(), folderPart.size());
+    name = bare ? path : path.substr(slash + 1);
     if (name.empty()) {
         return; // "folder/" names no file
     }

@@ -21,12 +21,13 @@ std::vector<std::string_view> cutPlain(std::string_view text, char separator) {
     }
 }
 
-std::string quotedAttribute(std::string_view name, const std::string& value) {
-    std::string attribute(name);
-    attribute += "=\"";
-    attribute += value;
-    attribute += '"';
-    return attribute;
+// Appends ` name="value"` to out.
+void appendAttribute(std::string& out, std::string_view name, const std::string& value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
 }
 
 columnStyle readGroup(std::string_view group) {
@@ -45,14 +46,16 @@ columnStyle readGroup(std::string_view group) {
     const bool italic = style.italic == "i";
     const bool underline = style.underline == "u";
     if (hasWidth) {
-        style.headerAttributes = " " + quotedAttribute("WIDTH", *style.width);
+        appendAttribute(style.headerAttributes, "WIDTH", *style.width);
     }
     style.dataAttributes = style.headerAttributes;
     if (hasAlignment) {
-        style.dataAttributes += " " + quotedAttribute("ALIGN", *style.alignment);
+        appendAttribute(style.dataAttributes, "ALIGN", *style.alignment);
     }
     if (hasColour) {
-        style.openingMarkup = "<FONT " + quotedAttribute("COLOR", *style.colour) + ">";
+        style.openingMarkup = "<FONT";
+        appendAttribute(style.openingMarkup, "COLOR", *style.colour);
+        style.openingMarkup += '>';
     }
     if (bold) {
         style.openingMarkup += "<B>";

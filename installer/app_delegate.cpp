@@ -22,8 +22,8 @@ qint64 selectedRow(const QButtonGroup* rows) {
     return rows ? rows->checkedId() : -1;
 }
 
-// A guidance text: shown, and handed to screen readers under the label's
-// accessible name, which is that of the field, not of its text.
+// A guidance text: shown, and given to screen readers as the description of
+// the field, whose accessible name says which field it is.
 void setFieldText(QLabel* field, const QString& text) {
     field->setText(text);
     field->setAccessibleDescription(text);

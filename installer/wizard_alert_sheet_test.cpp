@@ -1,0 +1,149 @@
+// Shows the Qt alert sheets at work on a real window under the offscreen
+// platform: texts, buttons, return codes, Return and Escape.
+#include "qt_alert_sheet.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+class wizardAlertSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void answers_data();
+    void answers();
+    void endHandlerRunsAfterTheBoxHasGone();
+    void noWindowNoSheet();
+
+private:
+    QMessageBox* openSheet() const;
+
+    std::unique_ptr<QWidget> window;
+};
+
+void wizardAlertSheetTest::init() {
+    window = std::make_unique<QWidget>();
+    window->resize(400, 300);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void wizardAlertSheetTest::cleanup() {
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QMessageBox* wizardAlertSheetTest::openSheet() const {
+    for (QMessageBox* box : window->findChildren<QMessageBox*>("alertSheet")) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void wizardAlertSheetTest::answers_data() {
+    QTest::addColumn<QStringList>("buttons"); // default, alternate, other
+    QTest::addColumn<QString>("press");       // a button's name, "return" or "escape"
+    QTest::addColumn<int>("code");            // what the end handler gets; 99: nothing
+
+    const QStringList quit = {"Quit", "", "Cancel"};
+    const QStringList replace = {"Don't Replace", "", "Replace"};
+    const QStringList notice = {"OK", "", ""};
+    const QStringList three = {"Save", "Don't Save", "Cancel"};
+    QTest::newRow("default button") << quit << "defaultButton" << 1;
+    QTest::newRow("other button") << quit << "otherButton" << -1;
+    QTest::newRow("alternate button") << three << "alternateButton" << 0;
+    QTest::newRow("Return is the default") << replace << "return" << 1;
+    QTest::newRow("Escape is Cancel") << quit << "escape" << -1;
+    QTest::newRow("Escape is Cancel of three") << three << "escape" << -1;
+    QTest::newRow("Escape is the only button") << notice << "escape" << 1;
+    QTest::newRow("Escape without Cancel answers nothing") << replace << "escape" << 99;
+    QTest::newRow("closing without Cancel answers nothing") << replace << "close" << 99;
+    QTest::newRow("no button gives OK") << QStringList{"", "", ""} << "defaultButton" << 1;
+}
+
+// Shows that each way of answering gives the code of its button, and that a
+// sheet without "Cancel" cannot be left with Escape or by closing it.
+void wizardAlertSheetTest::answers() {
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, press);
+    QFETCH(int, code);
+    qtAlertSheetHost host(window.get());
+    std::optional<int> answer;
+    host.beginAlertSheet({"Title", buttons[0], buttons[1], buttons[2], "Message"},
+                         [&](int returnCode) { answer = returnCode; });
+    QMessageBox* box = openSheet();
+    QVERIFY(box);
+    QCOMPARE(box->windowModality(), Qt::WindowModal);
+    QCOMPARE(box->text(), "Title");
+    QCOMPARE(box->informativeText(), "Message");
+    QCOMPARE(box->buttons().size(), std::max<qsizetype>(1, buttons.size() - buttons.count("")));
+    QVERIFY(!answer); // nothing is answered inside beginAlertSheet
+
+    if (press == "return")
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (press == "escape")
+        QTest::keyClick(box, Qt::Key_Escape);
+    else if (press == "close")
+        box->close();
+    else
+        QTest::mouseClick(box->findChild<QPushButton*>(press), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+
+    if (code == 99) {
+        QVERIFY(!answer);
+        QCOMPARE(openSheet(), box);
+        return;
+    }
+    QCOMPARE(answer, std::optional<int>(code));
+    QVERIFY(!openSheet());
+}
+
+// Shows that an end handler which begins the next sheet finds the first one
+// closed, so the sheets follow one another on the window.
+void wizardAlertSheetTest::endHandlerRunsAfterTheBoxHasGone() {
+    qtAlertSheetHost host(window.get());
+    QList<int> answers;
+    int visibleInHandler = -1;
+    host.beginAlertSheet({"First", "OK", "", "", ""}, [&](int returnCode) {
+        answers << returnCode;
+        visibleInHandler = openSheet() ? 1 : 0;
+        host.beginAlertSheet({"Second", "OK", "", "", ""}, [&](int next) { answers << next; });
+    });
+    QTest::mouseClick(openSheet()->findChild<QPushButton*>("defaultButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(visibleInHandler, 0);
+    QCOMPARE(openSheet()->text(), "Second");
+    QTest::mouseClick(openSheet()->findChild<QPushButton*>("defaultButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(answers, QList<int>({1, 1}));
+}
+
+// Shows that a sheet begun after its window has gone is dropped.
+void wizardAlertSheetTest::noWindowNoSheet() {
+    qtAlertSheetHost host(window.get());
+    window.reset();
+    bool called = false;
+    host.beginAlertSheet({"Title", "OK", "", "", ""}, [&](int) { called = true; });
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!called);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// A HOME of its own, like every test of the installer.
+int main(int argc, char* argv[]) {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QApplication app(argc, argv);
+    wizardAlertSheetTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "wizard_alert_sheet_test.moc"
