@@ -5,36 +5,44 @@
 
 #include "record_splitter.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace plindar_core {
 
 namespace {
 
-constexpr std::size_t chunkSize = std::size_t{1} << 20;
+// Small enough to stay in the processor's cache, large enough for few writes.
+constexpr std::size_t chunkSize = std::size_t{256} << 10;
 
 // Collects small appends and hands them to the sink a chunk at a time; a piece
 // larger than a chunk goes through on its own.
 class chunkedOutput {
 public:
-    explicit chunkedOutput(byteSink& sink) : sink(sink) { buffer.reserve(chunkSize); }
+    explicit chunkedOutput(byteSink& sink)
+        : sink(sink), buffer(std::make_unique_for_overwrite<char[]>(chunkSize)) {}
 
     void append(std::string_view bytes) {
-        if (buffer.size() + bytes.size() > chunkSize) {
-            flush();
-            if (bytes.size() >= chunkSize) {
-                ok = ok && sink.put(bytes);
-                return;
-            }
+        if (bytes.size() <= chunkSize - used) {
+            std::memcpy(buffer.get() + used, bytes.data(), bytes.size());
+            used += bytes.size();
+            return;
         }
-        buffer.append(bytes);
+        flush();
+        if (bytes.size() >= chunkSize) {
+            ok = ok && sink.put(bytes);
+            return;
+        }
+        std::memcpy(buffer.get(), bytes.data(), bytes.size());
+        used = bytes.size();
     }
 
     // False once the sink has refused anything.
     bool flush() {
-        if (!buffer.empty()) {
-            ok = ok && sink.put(buffer);
-            buffer.clear();
+        if (used > 0) {
+            ok = ok && sink.put(std::string_view(buffer.get(), used));
+            used = 0;
         }
         return ok;
     }
@@ -43,7 +51,8 @@ public:
 
 private:
     byteSink& sink;
-    std::string buffer;
+    std::unique_ptr<char[]> buffer;
+    std::size_t used = 0;
     bool ok = true;
 };
 
@@ -66,12 +75,13 @@ void appendDataRow(chunkedOutput& out, std::string_view record, const styleList&
     basicFunc::cutter fields(record, ",");
     std::string_view field;
     for (std::size_t c = 0; fields.next(field); ++c) {
-        out.append("<TD");
-        out.append(styles.dataAttributes(c));
-        out.append(" NOWRAP>");
         if (styles.isNone()) {
+            out.append("<TD NOWRAP>");
             out.append(field);
         } else {
+            out.append("<TD");
+            out.append(styles.dataAttributes(c));
+            out.append(" NOWRAP>");
             out.append(styles.openingMarkup(c));
             basicFunc::unquotedPieces(field, [&out](std::string_view piece) { out.append(piece); });
             out.append(styles.closingMarkup(c));

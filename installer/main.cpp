@@ -1,7 +1,7 @@
 // VESKAInstaller: loads the wizard window, fills the add-on list from the
 // installer item folder and runs the launch step, in that order.
 #include "app_delegate.h"
-#include "translations/installer_translation.h"
+#include "installer_translation.h"
 #include <QApplication>
 
 int main(int argc, char* argv[]) {

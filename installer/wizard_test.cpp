@@ -1,7 +1,7 @@
 // Drives the real wizard window under the offscreen platform: pages, the
 // option sheet, the passes with their sheets, quitting and the translation.
 #include "app_delegate.h"
-#include "translations/installer_translation.h"
+#include "installer_translation.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>

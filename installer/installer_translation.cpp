@@ -1,5 +1,5 @@
 // The installer's translations, compiled into the program from the .ts files
-// beside this one.
+// in translations/.
 #include "installer_translation.h"
 
 bool loadInstallerTranslation(QTranslator& translator, const QLocale& locale) {
