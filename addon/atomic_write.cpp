@@ -15,6 +15,7 @@ namespace plindar_core {
 namespace {
 
 constexpr int attempts = 100;
+constexpr std::size_t writebackStep = std::size_t{8} << 20;
 
 // ".plnd" and six random letters or digits: short enough to sit beside any name.
 std::string auxiliaryName() {
@@ -122,8 +123,24 @@ bool atomicFile::put(std::string_view bytes) {
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        writtenSize += static_cast<std::size_t>(written);
     }
+    startWriteback();
     return true;
+}
+
+// Hands every complete stretch of writebackStep bytes to the disk as soon as it is
+// written, so that the flush in commit() finds little left to do. Only a hint:
+// where it is missing or fails, commit() flushes everything anyway.
+void atomicFile::startWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+    while (writtenSize - handedToDisk >= writebackStep) {
+        // Failure only loses the overlap; fsync in commit() still decides.
+        (void)sync_file_range(fd, static_cast<off_t>(handedToDisk), writebackStep,
+                              SYNC_FILE_RANGE_WRITE);
+        handedToDisk += writebackStep;
+    }
+#endif
 }
 
 bool atomicFile::commit() {

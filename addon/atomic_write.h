@@ -41,6 +41,7 @@ public:
 
 private:
     void discard();
+    void startWriteback();
 
     std::string folder;   // the output's folder, "." for a bare name
     std::string name;     // the output's name inside folder
@@ -48,6 +49,8 @@ private:
     int folderFd = -1;
     int fd = -1;
     bool unnamed = false;
+    std::size_t writtenSize = 0;  // bytes in the auxiliary file
+    std::size_t handedToDisk = 0; // bytes whose writeback has been started
 };
 
 // Writes bytes to path in one atomic write as above; false when path is unchanged.

@@ -18,7 +18,7 @@ namespace plindar_core {
 
 namespace {
 
-constexpr std::size_t bufferSize = std::size_t{1} << 20;
+constexpr std::size_t bufferSize = std::size_t{256} << 10;
 
 // How many bytes at the start are ASCII.
 std::size_t asciiPrefixLength(std::string_view bytes) {
@@ -57,7 +57,9 @@ std::size_t sequenceLength(unsigned char lead) {
     return lead >= 0xC0 ? 2 : 1;
 }
 
-bool isValidHandle(iconv_t handle) { return handle != reinterpret_cast<iconv_t>(-1); }
+bool isValidHandle(iconv_t handle) {
+    return handle != reinterpret_cast<iconv_t>(-1);
+}
 
 // True when the UTF-8 bytes hold a character that the C library would accept
 // without writing it faithfully: the tag characters U+E0000..U+E007F, which its
@@ -105,8 +107,7 @@ const char* converterName(outputEncoding encoding) {
     return "UTF-8";
 }
 
-encodingSink::encodingSink(outputEncoding encoding, byteSink& out)
-    : encoding(encoding), out(out) {
+encodingSink::encodingSink(outputEncoding encoding, byteSink& out) : encoding(encoding), out(out) {
     if (encoding == outputEncoding::utf8) {
         return; // UTF-8 in, UTF-8 out: nothing to convert
     }
@@ -274,6 +275,9 @@ encodingSink::result encodingSink::finish() {
 }
 
 bool convertWhole(std::string_view utf8, outputEncoding encoding, std::string& converted) {
+    if (encoding != outputEncoding::utf8 && holdsUnfaithfulCharacter(utf8, encoding)) {
+        return false;
+    }
     iconv_t handle = iconv_open(converterName(encoding), "UTF-8");
     if (!isValidHandle(handle)) {
         return false;
@@ -284,8 +288,9 @@ bool convertWhole(std::string_view utf8, outputEncoding encoding, std::string& c
     std::size_t inLeft = utf8.size();
     char* outPtr = output.data();
     std::size_t outLeft = output.size();
-    const bool ok = iconv(handle, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
-                    iconv(handle, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    const bool ok =
+        iconv(handle, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
+        iconv(handle, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
     iconv_close(handle);
     if (!ok) {
         return false;

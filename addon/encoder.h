@@ -55,14 +55,15 @@ private:
     byteSink& out;
     iconv_t handle = reinterpret_cast<iconv_t>(-1);
     result status = result::ok;
-    std::string pending;         // the start of a character split across two puts
+    std::string pending;            // the start of a character split across two puts
     std::unique_ptr<char[]> buffer; // converted bytes waiting for out
     std::size_t used = 0;
     bool inShiftedStretch = false; // ISO-2022-JP: not provably back in ASCII yet
 };
 
-// The whole text converted at once (used to check the streaming form against it);
-// false when a character has no form in the encoding or the converter is missing.
+// The whole text converted at once by the same strict rules (used to check the
+// streaming form against it); false when a character has no form in the encoding,
+// the text is not UTF-8, or the converter is missing.
 bool convertWhole(std::string_view utf8, outputEncoding encoding, std::string& converted);
 
 } // namespace plindar_core

@@ -48,7 +48,8 @@ TEST(SelectEncoding, ComparesNamesExactly) {
     EXPECT_EQ(outputEncoding::shiftJis, selectEncoding("Shift-JIS"));
     EXPECT_EQ(outputEncoding::eucJp, selectEncoding("EUC"));
     EXPECT_EQ(outputEncoding::iso2022Jp, selectEncoding("JIS"));
-    for (const char* other : {"UTF-8", "", "Shift_JIS", "shift-jis", "EUC-JP", "euc", "jis", "JIS "}) {
+    for (const char* other :
+         {"UTF-8", "", "Shift_JIS", "shift-jis", "EUC-JP", "euc", "jis", "JIS "}) {
         EXPECT_EQ(outputEncoding::utf8, selectEncoding(other)) << other;
     }
 }
@@ -87,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         bytesCase{euc, "㈱", refused}, bytesCase{euc, "№", "\x8F\xA2\xF1"},
         bytesCase{euc, "髙", refused}, bytesCase{euc, "﨑", refused},
         bytesCase{euc, "‖", "\xA1\xC2"}, bytesCase{euc, "¢", "\xA1\xF1"},
-        bytesCase{euc, "£", "\xA1\xF2"}, bytesCase{euc, "¬", "\xA2\xCC"},
-        bytesCase{euc, "¥", "\\"}, bytesCase{euc, "\xF0\x9F\x8D\x8E", refused},
-        bytesCase{jis, "aあ\n", "a\x1B$B$\"\x1B(B\n"}, bytesCase{jis, "〜", "\x1B$B!A\x1B(B"},
-        bytesCase{jis, "～", refused}, bytesCase{jis, "①", refused}, bytesCase{jis, "㈱", refused},
-        bytesCase{jis, "№", refused}, bytesCase{jis, "髙", refused}, bytesCase{jis, "﨑", refused},
+        bytesCase{euc, "£", "\xA1\xF2"}, bytesCase{euc, "¬", "\xA2\xCC"}, bytesCase{euc, "¥", "\\"},
+        bytesCase{euc, "\xF0\x9F\x8D\x8E", refused}, bytesCase{jis, "aあ\n", "a\x1B$B$\"\x1B(B\n"},
+        bytesCase{jis, "〜", "\x1B$B!A\x1B(B"}, bytesCase{jis, "～", refused},
+        bytesCase{jis, "①", refused}, bytesCase{jis, "㈱", refused}, bytesCase{jis, "№", refused},
+        bytesCase{jis, "髙", refused}, bytesCase{jis, "﨑", refused},
         bytesCase{jis, "‖", "\x1B$B!B\x1B(B"}, bytesCase{jis, "¢", "\x1B$B!q\x1B(B"},
         bytesCase{jis, "£", "\x1B$B!r\x1B(B"}, bytesCase{jis, "¬", "\x1B$B\"L\x1B(B"},
         bytesCase{jis, "¥a\n", "\x1B(J\\a\x1B(B\n"}, bytesCase{jis, "ｱ", refused},
@@ -99,11 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
         bytesCase{utf8, "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81", "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81"},
         // The C library drops tag characters silently and writes C1 controls as
         // bytes no EUC-JP reader takes: both count as having no form.
-        bytesCase{sjis, "a\xF3\xA0\x80\x81" "b", refused},
-        bytesCase{euc, "a\xF3\xA0\x81\xBF" "b", refused},
-        bytesCase{jis, "a\xF3\xA0\x80\x81" "b", refused}, bytesCase{euc, "\xC2\x80", refused},
-        bytesCase{euc, "\xC2\x9F", refused}, bytesCase{euc, "\xC2\xA2", "\xA1\xF1"},
-        bytesCase{sjis, "\xC2\x80", refused}));
+        bytesCase{sjis,
+                  "a\xF3\xA0\x80\x81"
+                  "b",
+                  refused},
+        bytesCase{euc,
+                  "a\xF3\xA0\x81\xBF"
+                  "b",
+                  refused},
+        bytesCase{jis,
+                  "a\xF3\xA0\x80\x81"
+                  "b",
+                  refused},
+        bytesCase{euc, "\xC2\x80", refused}, bytesCase{euc, "\xC2\x9F", refused},
+        bytesCase{euc, "\xC2\xA2", "\xA1\xF1"}, bytesCase{sjis, "\xC2\x80", refused}));
 
 // Text that mixes every kind of run: markup, kana, kanji, JIS X 0201 Roman, control
 // characters, line feeds inside and outside the non-ASCII stretches.
@@ -186,6 +196,8 @@ TEST(EncoderFailures, RefusingSinkIsReported) {
 // Every character the encoding accepts, each alone through the sink, with its bytes.
 std::map<char32_t, std::string> everyWrittenCharacter(outputEncoding encoding) {
     std::map<char32_t, std::string> written;
+    const iconv_t handle = iconv_open(plindar_core::converterName(encoding), "UTF-8");
+    EXPECT_NE(reinterpret_cast<iconv_t>(-1), handle);
     for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) {
             continue;
@@ -200,10 +212,23 @@ std::map<char32_t, std::string> everyWrittenCharacter(outputEncoding encoding) {
             utf8 = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)),
                     char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
         }
+        // The C library's converter alone first: it is quick to ask, and the sink
+        // never accepts what it refuses.
+        char* in = utf8.data();
+        std::size_t inLeft = utf8.size();
+        char out[16];
+        char* outPtr = out;
+        std::size_t outLeft = sizeof out;
+        const bool accepted = iconv(handle, &in, &inLeft, &outPtr, &outLeft) != std::size_t(-1);
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+        if (!accepted) {
+            continue;
+        }
         if (std::optional<std::string> bytes = convertOnce(utf8, encoding)) {
             written.emplace(cp, *bytes);
         }
     }
+    iconv_close(handle);
     return written;
 }
 
@@ -224,8 +249,8 @@ std::map<char32_t, std::string> lookAlikes(outputEncoding encoding, const char* 
         listing += "\n";
     }
     EXPECT_TRUE(plindar_test::writeFile(folder / "written", listing));
-    const std::string command = std::string("python3 ") + testDataDir + "/decode_back.py " +
-                                codec + " < " + folder / "written" + " > " + folder / "differs";
+    const std::string command = std::string("python3 ") + testDataDir + "/decode_back.py " + codec +
+                                " < " + folder / "written" + " > " + folder / "differs";
     EXPECT_EQ(0, std::system(command.c_str())) << command;
     std::map<char32_t, std::string> differs;
     const std::string output = plindar_test::readFile(folder / "differs").value_or("");
@@ -241,7 +266,9 @@ std::map<char32_t, std::string> lookAlikes(outputEncoding encoding, const char* 
     return differs;
 }
 
-bool havePython() { return std::system("python3 -c 'import codecs' > /dev/null 2>&1") == 0; }
+bool havePython() {
+    return std::system("python3 -c 'import codecs' > /dev/null 2>&1") == 0;
+}
 
 // The look-alikes named in the manual page: written character, and what a
 // decoder gives back instead (as a code point in hexadecimal).
@@ -250,8 +277,8 @@ TEST(EncoderDecodeBack, ShiftJisWritesOnlyItselfOrItsDocumentedLookAlikes) {
         GTEST_SKIP() << "python3 is needed as the stand-in decoder";
     }
     const std::map<char32_t, std::string> expected = {
-        {0xA2, "FFE0"},   {0xA3, "FFE1"},   {0xA5, "5C"},     {0xAC, "FFE2"},  {0x2014, "2015"},
-        {0x2016, "2225"}, {0x203E, "7E"},   {0x2212, "FF0D"}, {0x301C, "FF5E"}};
+        {0xA2, "FFE0"},   {0xA3, "FFE1"}, {0xA5, "5C"},     {0xAC, "FFE2"},  {0x2014, "2015"},
+        {0x2016, "2225"}, {0x203E, "7E"}, {0x2212, "FF0D"}, {0x301C, "FF5E"}};
     EXPECT_EQ(expected, lookAlikes(sjis, "cp932"));
 }
 
@@ -259,8 +286,7 @@ TEST(EncoderDecodeBack, EucWritesOnlyItselfOrItsDocumentedLookAlikes) {
     if (!havePython()) {
         GTEST_SKIP() << "python3 is needed as the stand-in decoder";
     }
-    const std::map<char32_t, std::string> expected = {
-        {0xA5, "5C"}, {0x203E, "7E"}, {0xFF5E, "7E"}};
+    const std::map<char32_t, std::string> expected = {{0xA5, "5C"}, {0x203E, "7E"}, {0xFF5E, "7E"}};
     EXPECT_EQ(expected, lookAlikes(euc, "euc_jp"));
 }
 

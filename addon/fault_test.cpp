@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -61,33 +63,43 @@ std::string sampleCsv(std::size_t size, unsigned seed) {
     return csv;
 }
 
-// One run of plindar: its arguments after the output path, a regular file as its
-// standard input, a file for its standard error, and an optional file-size limit.
+// One run of plindar: the output path and encoding name, a regular file as its
+// standard input, and an optional file-size limit. Its standard error comes back
+// through a pipe, which no file-size limit can cut short.
 struct launch {
     std::string outPath;
     std::string encode = "UTF-8";
     std::string stdinPath;
-    std::string stderrPath = "/dev/null";
     std::optional<rlim_t> fileSizeLimit;
 };
 
-// Starts plindar as described; -1 when it could not be started.
-pid_t start(const launch& how) {
+// A started run: its process and the reading end of its standard error.
+struct child {
+    pid_t pid = -1;
+    int err = -1;
+};
+
+// Starts plindar as described; pid -1 when it could not be started.
+child start(const launch& how) {
     std::vector<std::string> args = {PLINDAR_BINARY, how.outPath, how.encode};
     std::vector<char*> argv;
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        return {};
+    }
     const pid_t pid = fork();
     if (pid != 0) {
-        return pid;
+        close(err[1]);
+        return {pid, err[0]};
     }
     // The child: only async-signal-safe calls until exec.
     const int in = open(how.stdinPath.c_str(), O_RDONLY);
     const int out = open("/dev/null", O_WRONLY);
-    const int err = open(how.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err[1], 2) < 0) {
         _exit(126);
     }
     // A test runner may ignore SIGXFSZ, and exec would pass that on: the program's
@@ -105,15 +117,32 @@ pid_t start(const launch& how) {
     _exit(127);
 }
 
-// Waits for the run: its exit status, or minus the number of the signal that ended it.
-int finish(pid_t pid) {
+// How a run ended: its exit status, or minus the number of the signal that ended
+// it, and what it wrote to standard error.
+struct ending {
+    int status = -1000;
+    std::string err;
+};
+
+// Waits for the run to end.
+ending finish(const child& run) {
+    ending end;
+    char block[4096];
+    for (ssize_t got; (got = read(run.err, block, sizeof block)) != 0;) {
+        if (got < 0 && errno != EINTR) {
+            break;
+        }
+        end.err.append(block, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    }
+    close(run.err);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    while (waitpid(run.pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            return -1000;
+            return end;
         }
     }
-    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    end.status = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    return end;
 }
 
 // The document an undisturbed run writes for the input file.
@@ -123,7 +152,8 @@ std::string reference(const std::string& stdinPath, const std::string& encode) {
     how.outPath = folder / outName;
     how.encode = encode;
     how.stdinPath = stdinPath;
-    EXPECT_EQ(finish(start(how)), 0);
+    const ending end = finish(start(how));
+    EXPECT_EQ(end.status, 0) << end.err;
     return readFile(how.outPath).value_or("");
 }
 
@@ -173,15 +203,14 @@ TEST(FileSizeLimit, StopsTheWriteHalfwayAndLeavesNothingBehind) {
                 if (hadFile) {
                     ASSERT_TRUE(writeFile(folder / outName, earlier));
                 }
-                tempFolder work;
                 launch how;
                 how.outPath = folder / outName;
                 how.encode = encode;
                 how.stdinPath = input.path;
-                how.stderrPath = work / "stderr";
                 how.fileSizeLimit = limit;
-                EXPECT_EQ(finish(start(how)), 0) << "a negative status is the signal that ended it";
-                EXPECT_EQ(readFile(how.stderrPath), "");
+                const ending end = finish(start(how));
+                EXPECT_EQ(end.status, 0) << "a negative status is the signal that ended it";
+                EXPECT_EQ(end.err, "");
                 EXPECT_EQ(checkOutcome(folder, before, document), limit >= document.size());
             }
         }
@@ -261,13 +290,12 @@ TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
         if (s.before) {
             ASSERT_TRUE(writeFile(folder / outName, *s.before));
         }
-        tempFolder work;
         launch how;
         how.outPath = folder / outName;
         how.stdinPath = s.input.path;
-        how.stderrPath = work / "stderr";
-        EXPECT_EQ(finish(start(how)), 0);
-        EXPECT_EQ(readFile(how.stderrPath), "");
+        const ending end = finish(start(how));
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.err, "");
         EXPECT_EQ(checkOutcome(folder, s.before, s.document), s.fits);
     }
 }
@@ -308,11 +336,11 @@ TEST(Killed, AtRandomMomentsDuringALargeConversion) {
         how.outPath = folder / outName;
         how.encode = encodings[e];
         how.stdinPath = input.path;
-        const pid_t pid = start(how);
-        ASSERT_GT(pid, 0);
+        const child run = start(how);
+        ASSERT_GT(run.pid, 0);
         std::this_thread::sleep_for(delay);
-        kill(pid, SIGKILL);
-        const int status = finish(pid);
+        kill(run.pid, SIGKILL);
+        const int status = finish(run).status;
         EXPECT_TRUE(status == 0 || status == -SIGKILL) << "status " << status;
         whole += checkOutcome(folder, before, documents[e]);
     }
@@ -335,12 +363,12 @@ TEST(Concurrent, TwoConversionsToOnePathLeaveOneWholeDocument) {
         one.stdinPath = first.path;
         two.encode = "EUC";
         two.stdinPath = second.path;
-        const pid_t a = start(one);
-        const pid_t b = start(two);
-        ASSERT_GT(a, 0);
-        ASSERT_GT(b, 0);
-        EXPECT_EQ(finish(a), 0);
-        EXPECT_EQ(finish(b), 0);
+        const child a = start(one);
+        const child b = start(two);
+        ASSERT_GT(a.pid, 0);
+        ASSERT_GT(b.pid, 0);
+        EXPECT_EQ(finish(a).status, 0);
+        EXPECT_EQ(finish(b).status, 0);
         const std::optional<std::string> now = readFile(folder / outName);
         EXPECT_TRUE(now == documents[0] || now == documents[1])
             << "the path holds " << (now ? std::to_string(now->size()) + " bytes" : "nothing");

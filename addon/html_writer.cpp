@@ -24,6 +24,9 @@ public:
         : sink(sink), buffer(std::make_unique_for_overwrite<char[]>(chunkSize)) {}
 
     void append(std::string_view bytes) {
+        if (bytes.empty()) {
+            return; // an empty view may have no data pointer at all, which memcpy may not take
+        }
         if (bytes.size() <= chunkSize - used) {
             std::memcpy(buffer.get() + used, bytes.data(), bytes.size());
             used += bytes.size();
@@ -94,8 +97,7 @@ void appendDataRow(chunkedOutput& out, std::string_view record, const styleList&
 } // namespace
 
 bool buildDocument(std::string_view text, std::string_view encode,
-                   std::optional<std::string_view> head, const styleList& styles,
-                   byteSink& sink) {
+                   std::optional<std::string_view> head, const styleList& styles, byteSink& sink) {
     chunkedOutput out(sink);
     out.append("<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=");
     out.append(encode);

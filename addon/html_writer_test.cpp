@@ -16,8 +16,9 @@ using plindar_test::golden;
 
 namespace {
 
-const std::string headText = "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-                             "charset=UTF-8\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
+const std::string headText =
+    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+    "charset=UTF-8\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
 const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
 
 std::string build(const std::string& text, std::optional<std::string_view> head = "head",
@@ -54,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HtmlWriterRows,
     testing::Values(
         bodyCase{"<TR>\n<TH NOWRAP></TH>\n</TR>\n", "", "none", "empty input"},
-        bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n", "h\na",
-                 "none", "last line without a line feed"},
+        bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n", "h\na", "none",
+                 "last line without a line feed"},
         bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n<TR>\n<TD "
                  "NOWRAP> </TD>\n</TR>\n",
                  "h\n\n\na\n\n \n", "none", "blank lines give no rows; a line of spaces does"},
@@ -102,8 +103,8 @@ TEST(HtmlWriter, MetaLineDeclaresTheEncodingNameUnchanged) {
 TEST(HtmlWriter, LargeFieldsAndManyRowsComeThroughWhole) {
     const std::string big(3 << 20, 'x');
     std::string text = "h\n" + big + "\n";
-    std::string expected = headText + "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>" + big +
-                           "</TD>\n</TR>\n";
+    std::string expected =
+        headText + "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>" + big + "</TD>\n</TR>\n";
     for (int k = 0; k < 100000; ++k) {
         text += "a,b\n";
         expected += "<TR>\n<TD NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n";

@@ -29,7 +29,9 @@ inputBuffer& inputBuffer::operator=(inputBuffer&& other) noexcept {
     return *this;
 }
 
-inputBuffer::~inputBuffer() { std::free(data); }
+inputBuffer::~inputBuffer() {
+    std::free(data);
+}
 
 std::optional<inputBuffer> readAll(int fd) {
     // A regular file tells its size: read it into a block of that size (plus one

@@ -17,8 +17,9 @@ using plindar_test::writeFile;
 
 namespace {
 
-const std::string headStart = "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-                              "charset=";
+const std::string headStart =
+    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+    "charset=";
 const std::string headEnd = "\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
 const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
 
@@ -61,7 +62,8 @@ TEST_P(PlindarArguments, TakeTheirDefaultsOnlyAtTheEnd) {
     EXPECT_EQ(c.expected, readFile(folder / "out.html").value_or("no file")) << c.what;
 }
 
-const std::string plainRows = "<TR>\n<TH NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\"</TD>\n</TR>\n";
+const std::string plainRows =
+    "<TR>\n<TH NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\"</TD>\n</TR>\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlindarArguments,
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       document("utf-8", "<TR>\n<TH WIDTH=\"9\" NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD "
                                         "WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n"),
                       "style list: data cells unquoted"},
-        argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"}, document("UTF-8", plainRows),
+        argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"},
+                      document("UTF-8", plainRows),
                       "a fifth argument changes nothing"},
         argumentsCase{{"UTF-8", "head\xFF"},
                       document("UTF-8", "<TR>\n<TD NOWRAP>\"h\"</TD>\n</TR>\n<TR>\n<TD "
@@ -177,8 +180,7 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
     const encodingCase& c = GetParam();
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", c.name}, "りんご¥\n"));
-    EXPECT_EQ(document(c.name, "<TR>\n" + c.headerCell + "</TR>\n"),
-              readFile(folder / "out.html"));
+    EXPECT_EQ(document(c.name, "<TR>\n" + c.headerCell + "</TR>\n"), readFile(folder / "out.html"));
 
     ASSERT_TRUE(writeFile(folder / "kept.html", "earlier"));
     const auto run = runPlindar({folder / "kept.html", c.name}, "h\napple \xF0\x9F\x8D\x8E\n");
@@ -194,12 +196,11 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlindarEncodings,
-    testing::Values(
-        encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
-        encodingCase{"EUC", "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
-        // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
-        encodingCase{"JIS", "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
-        encodingCase{"UTF-8", "<TH NOWRAP>りんご¥</TH>\n"}));
+    testing::Values(encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
+                    encodingCase{"EUC", "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
+                    // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
+                    encodingCase{"JIS", "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
+                    encodingCase{"UTF-8", "<TH NOWRAP>りんご¥</TH>\n"}));
 
 TEST(PlindarWrite, FailedWritesLeaveEverythingAsItWas) {
     tempFolder folder;

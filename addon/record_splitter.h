@@ -8,6 +8,7 @@
 // stretch of the text, and the elements are given as views into it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,18 @@ public:
     bool next(std::string_view& element);
 
 private:
+    void loadBlock();
+
     std::string_view text;
     std::string_view separator;
-    std::size_t position = 0;
+    std::size_t position = 0; // where the next element starts
     bool done = false;
+    // One-byte separators: the block of the text being read, its cuts still to
+    // give, and whether the text before it holds an odd number of quote characters.
+    std::size_t blockStart = 0;
+    std::size_t scanned = 0;
+    std::uint64_t cuts = 0;
+    bool oddQuotes = false;
 };
 
 // The elements of text cut at separator, each a view into text; never empty (the

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,30 +48,94 @@ TEST_P(ImportText4, CutterGivesTheSameElementsAsViewsIntoTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ImportText4,
-    testing::Values(
-        cutCase{{""}, "", ","}, cutCase{{""}, "", "\n"}, cutCase{{"", ""}, ",", ","},
-        cutCase{{"", "a", ""}, ",a,", ","}, cutCase{{"a", "", "b"}, "a,,b", ","},
-        cutCase{{"1", "\"2,5\"", "3"}, "1,\"2,5\",3", ","},
-        cutCase{{"a", "\"b,c,d\"", "e"}, "a,\"b,c,d\",e", ","},
-        cutCase{{"a", "\"say \"\"hi\"\", ok\"", "b"}, "a,\"say \"\"hi\"\", ok\",b", ","},
-        cutCase{{"5\",x,y"}, "5\",x,y", ","}, cutCase{{"ab\"c,d\"e"}, "ab\"c,d\"e", ","},
-        cutCase{{"x", "\"y"}, "x,\"y", ","}, cutCase{{"dummy", "a"}, "dummy,a", ","},
-        // A genuine "dummy" survives a call in which something was joined.
-        cutCase{{"dummy", "\"a,b\""}, "dummy,\"a,b\"", ","},
-        cutCase{{"dummy", "\"a\nb\"", "dummy", ""}, "dummy\n\"a\nb\"\ndummy\n", "\n"},
-        cutCase{{"a\r", "\"b\r\nc\"\r", ""}, "a\r\n\"b\r\nc\"\r\n", "\n"},
-        cutCase{{"a", "b", ""}, "a\nb\n", "\n"},
-        // A quote near the start that is never closed takes the rest of the text.
-        cutCase{{"\"a\nb\nc\n"}, "\"a\nb\nc\n", "\n"},
-        // Separators are matched whole, from the left, without overlap.
-        cutCase{{"a", "b", "c"}, "a::b::c", "::"}, cutCase{{"a", ":b"}, "a:::b", "::"},
-        cutCase{{"\"a::b\"", "c"}, "\"a::b\"::c", "::"},
-        // Carriage returns, U+0085, U+2028, tab, VT and FF are ordinary characters.
-        cutCase{{"a\rb\xC2\x85" "c\xE2\x80\xA8" "d\v\fe\tf"}, "a\rb\xC2\x85" "c\xE2\x80\xA8" "d\v\fe\tf",
-                "\n"},
-        // Joining starts again after a closed stretch.
-        cutCase{{"\"a,b\"", "\"c,d\"", "e"}, "\"a,b\",\"c,d\",e", ","},
-        cutCase{{"abc"}, "abc", ""}));
+    testing::Values(cutCase{{""}, "", ","}, cutCase{{""}, "", "\n"}, cutCase{{"", ""}, ",", ","},
+                    cutCase{{"", "a", ""}, ",a,", ","}, cutCase{{"a", "", "b"}, "a,,b", ","},
+                    cutCase{{"1", "\"2,5\"", "3"}, "1,\"2,5\",3", ","},
+                    cutCase{{"a", "\"b,c,d\"", "e"}, "a,\"b,c,d\",e", ","},
+                    cutCase{
+                        {"a", "\"say \"\"hi\"\", ok\"", "b"}, "a,\"say \"\"hi\"\", ok\",b", ","},
+                    cutCase{{"5\",x,y"}, "5\",x,y", ","},
+                    cutCase{{"ab\"c,d\"e"}, "ab\"c,d\"e", ","}, cutCase{{"x", "\"y"}, "x,\"y", ","},
+                    cutCase{{"dummy", "a"}, "dummy,a", ","},
+                    // A genuine "dummy" survives a call in which something was joined.
+                    cutCase{{"dummy", "\"a,b\""}, "dummy,\"a,b\"", ","},
+                    cutCase{{"dummy", "\"a\nb\"", "dummy", ""}, "dummy\n\"a\nb\"\ndummy\n", "\n"},
+                    cutCase{{"a\r", "\"b\r\nc\"\r", ""}, "a\r\n\"b\r\nc\"\r\n", "\n"},
+                    cutCase{{"a", "b", ""}, "a\nb\n", "\n"},
+                    // A quote near the start that is never closed takes the rest of the text.
+                    cutCase{{"\"a\nb\nc\n"}, "\"a\nb\nc\n", "\n"},
+                    // Separators are matched whole, from the left, without overlap.
+                    cutCase{{"a", "b", "c"}, "a::b::c", "::"}, cutCase{{"a", ":b"}, "a:::b", "::"},
+                    cutCase{{"\"a::b\"", "c"}, "\"a::b\"::c", "::"},
+                    // Carriage returns, U+0085, U+2028, tab, VT and FF are ordinary characters.
+                    cutCase{{"a\rb\xC2\x85"
+                             "c\xE2\x80\xA8"
+                             "d\v\fe\tf"},
+                            "a\rb\xC2\x85"
+                            "c\xE2\x80\xA8"
+                            "d\v\fe\tf",
+                            "\n"},
+                    // Joining starts again after a closed stretch.
+                    cutCase{{"\"a,b\"", "\"c,d\"", "e"}, "\"a,b\",\"c,d\",e", ","},
+                    cutCase{{"abc"}, "abc", ""}));
+
+// The dialect's walk as it is defined, pieces joined into the slot of the open
+// piece, except that only the slots emptied by joining are dropped.
+std::vector<std::string> literalWalk(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + separator.size();
+    }
+    const auto isOpen = [](const std::string& piece) {
+        return std::count(piece.begin(), piece.end(), '"') % 2 == 1;
+    };
+    std::vector<bool> emptied(pieces.size(), false);
+    for (std::size_t i = 0; i < pieces.size();) {
+        if (!isOpen(pieces[i]) || i + 1 == pieces.size()) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        for (; j < pieces.size(); ++j) {
+            const bool closes = isOpen(pieces[j]);
+            pieces[i] += separator + pieces[j];
+            emptied[j] = true;
+            if (closes) {
+                break;
+            }
+        }
+        i = j + 1;
+    }
+    std::vector<std::string> elements;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!emptied[i]) {
+            elements.push_back(pieces[i]);
+        }
+    }
+    return elements;
+}
+
+TEST(ImportText4Walk, AgreesWithTheLiteralWalkOnRandomTexts) {
+    std::mt19937 random(20261218);
+    const std::string alphabet = "ab\",\n\"";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t length = random() % (round < 2000 ? 40 : 400);
+        for (std::size_t k = 0; k < length; ++k) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        for (const std::string separator : {",", "\n", "\"", ",\n"}) {
+            ASSERT_EQ(literalWalk(text, separator), owned(importText4(text, separator)))
+                << "separator " << separator << " text " << text;
+        }
+    }
+}
 
 struct unquoteCase {
     std::string expected;
@@ -82,16 +148,16 @@ TEST_P(ImportText5, RemovesQuotesAndHalvesPairs) {
     EXPECT_EQ(GetParam().expected, importText5(GetParam().field)) << "field: " << GetParam().field;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ImportText5,
-    testing::Values(unquoteCase{"abc", "\"abc\""}, unquoteCase{"a\"b", "\"a\"\"b\""},
-                    unquoteCase{"\"a\"", "\"\"\"a\"\"\""}, unquoteCase{"2,5", "\"2,5\""},
-                    unquoteCase{"abc", "ab\"c"}, unquoteCase{"\"", "\"\""},
-                    unquoteCase{"\"\"", "\"\"\"\""}, unquoteCase{"abc", "abc"},
-                    unquoteCase{"", ""}, unquoteCase{"\"", "\"\"\""},
-                    unquoteCase{" a ", " \"a\" "},
-                    // A U+0007 already in the field stays what it is.
-                    unquoteCase{"\a\"x", "\"\a\"\"x\""}, unquoteCase{"\ax", "\"\ax\""},
-                    unquoteCase{"\a", "\a"}));
+INSTANTIATE_TEST_SUITE_P(Table, ImportText5,
+                         testing::Values(unquoteCase{"abc", "\"abc\""},
+                                         unquoteCase{"a\"b", "\"a\"\"b\""},
+                                         unquoteCase{"\"a\"", "\"\"\"a\"\"\""},
+                                         unquoteCase{"2,5", "\"2,5\""}, unquoteCase{"abc", "ab\"c"},
+                                         unquoteCase{"\"", "\"\""}, unquoteCase{"\"\"", "\"\"\"\""},
+                                         unquoteCase{"abc", "abc"}, unquoteCase{"", ""},
+                                         unquoteCase{"\"", "\"\"\""}, unquoteCase{" a ", " \"a\" "},
+                                         // A U+0007 already in the field stays what it is.
+                                         unquoteCase{"\a\"x", "\"\a\"\"x\""},
+                                         unquoteCase{"\ax", "\"\ax\""}, unquoteCase{"\a", "\a"}));
 
 } // namespace

@@ -33,8 +33,8 @@ void appendAttribute(std::string& out, std::string_view name, const std::string&
 columnStyle readGroup(std::string_view group) {
     const std::vector<std::string_view> items = cutPlain(group, ';');
     columnStyle style;
-    std::optional<std::string>* slots[] = {&style.width,  &style.alignment, &style.colour,
-                                           &style.bold,   &style.italic,    &style.underline};
+    std::optional<std::string>* slots[] = {&style.width, &style.alignment, &style.colour,
+                                           &style.bold,  &style.italic,    &style.underline};
     for (std::size_t k = 0; k < std::size(slots) && k < items.size(); ++k) {
         *slots[k] = std::string(items[k]);
     }

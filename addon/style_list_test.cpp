@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         columnCase{"50%;<x>;#000000;bold;B;u;extra;b", 0, " WIDTH=\"50%\"",
                    " WIDTH=\"50%\" ALIGN=\"<x>\"", "<U>", "</U>"},
         // Missing items are absent: no colour item means no FONT element.
-        columnCase{"", 0, "", "", "", ""}, columnCase{"80", 0, " WIDTH=\"80\"", " WIDTH=\"80\"", "", ""},
+        columnCase{"", 0, "", "", "", ""},
+        columnCase{"80", 0, " WIDTH=\"80\"", " WIDTH=\"80\"", "", ""},
         columnCase{"80;left", 0, " WIDTH=\"80\"", " WIDTH=\"80\" ALIGN=\"left\"", "", ""},
         columnCase{"80;left;;b", 0, " WIDTH=\"80\"", " WIDTH=\"80\" ALIGN=\"left\"",
                    "<FONT COLOR=\"\"><B>", "</B></FONT>"},

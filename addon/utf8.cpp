@@ -9,7 +9,9 @@ namespace plindar_core {
 
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The length of the well-formed sequence at s[i] (whose first byte is not ASCII),
 // or 0 when there is none.

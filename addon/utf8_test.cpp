@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     utf8Case{false, "\xED\xBF\xBF", "low surrogate"},
                     utf8Case{false, "\xF4\x90\x80\x80", "above U+10FFFF"},
                     utf8Case{false, "\xF5\x80\x80\x80", "lead F5"},
-                    utf8Case{false, "\xFF", "byte 255"}, utf8Case{false, "\x80", "stray continuation"},
+                    utf8Case{false, "\xFF", "byte 255"},
+                    utf8Case{false, "\x80", "stray continuation"},
                     utf8Case{false, "a\xBFz", "stray continuation inside"},
                     utf8Case{false, "\xE3\x81", "truncated at the end"},
                     utf8Case{false, "\xE3\x81z", "truncated before ASCII"},
@@ -53,8 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                     utf8Case{false, "\xC2\xC2\x80", "lead where continuation is due"}));
 
 TEST(Utf8ByteOrderMark, OnlyOneLeadingMarkIsDropped) {
-    EXPECT_EQ("abc", dropByteOrderMark("\xEF\xBB\xBF" "abc"));
-    EXPECT_EQ("\xEF\xBB\xBF" "abc", dropByteOrderMark("\xEF\xBB\xBF\xEF\xBB\xBF" "abc"));
+    EXPECT_EQ("abc", dropByteOrderMark("\xEF\xBB\xBF"
+                                       "abc"));
+    EXPECT_EQ("\xEF\xBB\xBF"
+              "abc",
+              dropByteOrderMark("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                "abc"));
     EXPECT_EQ("a\xEF\xBB\xBF", dropByteOrderMark("a\xEF\xBB\xBF"));
     EXPECT_EQ("", dropByteOrderMark("\xEF\xBB\xBF"));
 }
