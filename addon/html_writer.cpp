@@ -41,6 +41,32 @@ public:
         used = bytes.size();
     }
 
+    // Appends open, field and close when they fit the buffer as it is; false (nothing
+    // appended) when they do not. The tags are literals, so their copies compile to
+    // a few moves.
+    template <std::size_t openSize, std::size_t closeSize>
+    bool appendIfRoom(const char (&open)[openSize], std::string_view field,
+                      const char (&close)[closeSize]) {
+        constexpr std::size_t tags = openSize - 1 + closeSize - 1;
+        if (field.size() + tags > chunkSize - used) {
+            return false;
+        }
+        char* to = buffer.get() + used;
+        std::memcpy(to, open, openSize - 1);
+        to += openSize - 1;
+        if (!field.empty()) {
+            std::memcpy(to, field.data(), field.size());
+            to += field.size();
+        }
+        std::memcpy(to, close, closeSize - 1);
+        used += field.size() + tags;
+        return true;
+    }
+
+    // The way for cells that do not fit the buffer as it is; kept apart so that the
+    // common way stays small enough to be inlined.
+    void appendEach(std::string_view open, std::string_view field, std::string_view close);
+
     // False once the sink has refused anything.
     bool flush() {
         if (used > 0) {
@@ -59,39 +85,47 @@ private:
     bool ok = true;
 };
 
-void appendHeaderRow(chunkedOutput& out, std::string_view record, const styleList& styles) {
-    out.append("<TR>\n");
-    basicFunc::cutter fields(record, ",");
-    std::string_view field;
-    for (std::size_t c = 0; fields.next(field); ++c) {
-        out.append("<TH");
-        out.append(styles.headerAttributes(c));
-        out.append(" NOWRAP>");
-        out.append(field);
-        out.append("</TH>\n");
-    }
-    out.append("</TR>\n");
+void chunkedOutput::appendEach(std::string_view open, std::string_view field,
+                               std::string_view close) {
+    append(open);
+    append(field);
+    append(close);
 }
 
-void appendDataRow(chunkedOutput& out, std::string_view record, const styleList& styles) {
-    out.append("<TR>\n");
-    basicFunc::cutter fields(record, ",");
-    std::string_view field;
-    for (std::size_t c = 0; fields.next(field); ++c) {
-        if (styles.isNone()) {
-            out.append("<TD NOWRAP>");
-            out.append(field);
-        } else {
-            out.append("<TD");
-            out.append(styles.dataAttributes(c));
-            out.append(" NOWRAP>");
-            out.append(styles.openingMarkup(c));
-            basicFunc::unquotedPieces(field, [&out](std::string_view piece) { out.append(piece); });
-            out.append(styles.closingMarkup(c));
-        }
-        out.append("</TD>\n");
+// Appends one cell: open, the field, close. Most cells are short and fit the
+// buffer at once, so the three copies need only one test for room.
+template <std::size_t openSize, std::size_t closeSize>
+void appendCell(chunkedOutput& out, const char (&open)[openSize], std::string_view field,
+                const char (&close)[closeSize]) {
+    if (!out.appendIfRoom(open, field, close)) {
+        out.appendEach(open, field, close);
     }
-    out.append("</TR>\n");
+}
+
+void appendHeaderCell(chunkedOutput& out, std::size_t column, std::string_view field,
+                      const styleList& styles) {
+    if (styles.isNone()) {
+        appendCell(out, "<TH NOWRAP>", field, "</TH>\n");
+        return;
+    }
+    out.append("<TH");
+    out.append(styles.headerAttributes(column));
+    appendCell(out, " NOWRAP>", field, "</TH>\n");
+}
+
+void appendDataCell(chunkedOutput& out, std::size_t column, std::string_view field,
+                    const styleList& styles) {
+    if (styles.isNone()) {
+        appendCell(out, "<TD NOWRAP>", field, "</TD>\n");
+        return;
+    }
+    out.append("<TD");
+    out.append(styles.dataAttributes(column));
+    out.append(" NOWRAP>");
+    out.append(styles.openingMarkup(column));
+    basicFunc::unquotedPieces(field, [&out](std::string_view piece) { out.append(piece); });
+    out.append(styles.closingMarkup(column));
+    out.append("</TD>\n");
 }
 
 } // namespace
@@ -103,17 +137,33 @@ bool buildDocument(std::string_view text, std::string_view encode,
     out.append(encode);
     out.append("\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n");
 
-    basicFunc::cutter records(text, "\n");
-    std::string_view record;
-    if (head && records.next(record)) {
-        appendHeaderRow(out, record, styles);
-    }
-    while (records.next(record) && !out.failed()) {
-        if (record.empty()) {
-            continue;
+    // The first record is the header row when a header flag is passed, even when it
+    // is empty; every later record is a data row unless it is empty.
+    bool inHeader = head.has_value();
+    std::size_t column = 0;
+    basicFunc::forEachField(text, [&](std::string_view field, bool endsRecord) {
+        if (inHeader) {
+            if (column == 0) {
+                out.append("<TR>\n");
+            }
+            appendHeaderCell(out, column, field, styles);
+        } else {
+            if (column == 0 && endsRecord && field.empty()) {
+                return true; // an empty record: one empty field and nothing else
+            }
+            if (column == 0) {
+                out.append("<TR>\n");
+            }
+            appendDataCell(out, column, field, styles);
         }
-        appendDataRow(out, record, styles);
-    }
+        ++column;
+        if (endsRecord) {
+            out.append("</TR>\n");
+            inHeader = false;
+            column = 0;
+        }
+        return !out.failed();
+    });
 
     out.append("</TABLE>\n\n</BODY>\n</HTML>\n");
     return out.flush();

@@ -8,6 +8,8 @@
 // stretch of the text, and the elements are given as views into it.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +43,38 @@ private:
     std::uint64_t cuts = 0;
     bool oddQuotes = false;
 };
+
+namespace detail {
+// The commas and line feeds outside quotes among the up to 64 bytes at from, one
+// bit a byte, lowest byte first; oddQuotes tells whether the text before them holds
+// an odd number of quote characters, and is updated for the text after them.
+std::uint64_t fieldCutsOfBlock(const char* from, std::size_t length, bool& oddQuotes);
+} // namespace detail
+
+// Hands every field of text to onField(field, endsRecord), record after record, in
+// one reading: the same fields as cutting the text at line feeds with importText4
+// and then each record at commas. A record ends at a line feed, and a field at a
+// comma, where the number of quote characters before it in its record is even;
+// records begin where that count in the whole text is even, so both cuts come out
+// of one pass. The empty text is one record of one empty field. onField returns
+// false to stop; the views point into text.
+template <class OnField> void forEachField(std::string_view text, OnField&& onField) {
+    std::size_t start = 0;
+    bool oddQuotes = false;
+    for (std::size_t block = 0; block < text.size(); block += 64) {
+        const std::size_t length = std::min<std::size_t>(64, text.size() - block);
+        std::uint64_t cuts = detail::fieldCutsOfBlock(text.data() + block, length, oddQuotes);
+        while (cuts != 0) {
+            const std::size_t end = block + static_cast<std::size_t>(std::countr_zero(cuts));
+            cuts &= cuts - 1;
+            if (!onField(text.substr(start, end - start), text[end] == '\n')) {
+                return;
+            }
+            start = end + 1;
+        }
+    }
+    onField(text.substr(start), true);
+}
 
 // The elements of text cut at separator, each a view into text; never empty (the
 // empty text gives one empty element). A genuine element "dummy" is kept.
