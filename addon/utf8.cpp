@@ -1,4 +1,5 @@
-// Strict UTF-8 check, one pass: eight ASCII bytes at a time, and the table of
+// Strict UTF-8 check, one pass: eight ASCII bytes at a time, plain three-byte
+// sequences (most of Japanese text) at once, and the table of
 // well-formed byte sequences for everything else.
 #include "utf8.h"
 
@@ -60,8 +61,16 @@ bool isValidUtf8(std::string_view bytes) {
                 continue;
             }
         }
-        if (s[i] < 0x80) {
+        const unsigned char lead = s[i];
+        if (lead < 0x80) {
             ++i;
+            continue;
+        }
+        // Most of Japanese text: kana, kanji and fullwidth forms are three bytes whose
+        // lead is neither E0 nor ED, so any two continuation bytes complete them.
+        const bool plainThree = (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
+        if (plainThree && size - i >= 3 && isContinuation(s[i + 1]) && isContinuation(s[i + 2])) {
+            i += 3;
             continue;
         }
         const std::size_t length = sequenceLength(s, i, size);
