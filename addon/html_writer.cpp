@@ -20,8 +20,11 @@ constexpr std::size_t chunkSize = std::size_t{256} << 10;
 // larger than a chunk goes through on its own.
 class chunkedOutput {
 public:
-    explicit chunkedOutput(byteSink& sink)
-        : sink(sink), buffer(std::make_unique_for_overwrite<char[]>(chunkSize)) {}
+    // text is the input that fields are views into: a short field may be copied
+    // with a fixed-size copy that reads on into the rest of text.
+    chunkedOutput(byteSink& sink, std::string_view text)
+        : sink(sink), textEnd(text.data() + text.size()),
+          buffer(std::make_unique_for_overwrite<char[]>(chunkSize + shortField)) {}
 
     void append(std::string_view bytes) {
         if (bytes.empty()) {
@@ -54,7 +57,12 @@ public:
         char* to = buffer.get() + used;
         std::memcpy(to, open, openSize - 1);
         to += openSize - 1;
-        if (!field.empty()) {
+        if (field.size() <= shortField && textEnd - field.data() >= std::ptrdiff_t{shortField}) {
+            // One fixed-size copy instead of a call; the bytes past the field are
+            // overwritten next or lie beyond what the buffer holds.
+            std::memcpy(to, field.data(), shortField);
+            to += field.size();
+        } else if (!field.empty()) {
             std::memcpy(to, field.data(), field.size());
             to += field.size();
         }
@@ -79,7 +87,12 @@ public:
     bool failed() const { return !ok; }
 
 private:
+    // Fields up to this size are copied whole-block; the buffer has as much room
+    // beyond chunkSize for the copy to overrun into.
+    static constexpr std::size_t shortField = 16;
+
     byteSink& sink;
+    const char* textEnd;
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
     bool ok = true;
@@ -132,7 +145,7 @@ void appendDataCell(chunkedOutput& out, std::size_t column, std::string_view fie
 
 bool buildDocument(std::string_view text, std::string_view encode,
                    std::optional<std::string_view> head, const styleList& styles, byteSink& sink) {
-    chunkedOutput out(sink);
+    chunkedOutput out(sink, text);
     out.append("<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=");
     out.append(encode);
     out.append("\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n");
@@ -140,6 +153,7 @@ bool buildDocument(std::string_view text, std::string_view encode,
     // The first record is the header row when a header flag is passed, even when it
     // is empty; every later record is a data row unless it is empty.
     bool inHeader = head.has_value();
+    const bool plain = styles.isNone();
     std::size_t column = 0;
     basicFunc::forEachField(text, [&](std::string_view field, bool endsRecord) {
         if (inHeader) {
@@ -154,7 +168,10 @@ bool buildDocument(std::string_view text, std::string_view encode,
             if (column == 0) {
                 out.append("<TR>\n");
             }
-            appendDataCell(out, column, field, styles);
+            // The common cell, unstyled and short, takes the shortest way.
+            if (!plain || !out.appendIfRoom("<TD NOWRAP>", field, "</TD>\n")) {
+                appendDataCell(out, column, field, styles);
+            }
         }
         ++column;
         if (endsRecord) {
