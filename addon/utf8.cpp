@@ -46,6 +46,15 @@ std::size_t sequenceLength(const unsigned char* s, std::size_t i, std::size_t si
     return 0; // a continuation byte, C0, C1 or F5..FF
 }
 
+// Whether the three bytes at s are a sequence whose lead is E1..EC, EE or EF: a
+// lead Ex, x neither 0 nor D, and two continuation bytes, tested together.
+bool isPlainThree(const unsigned char* s) {
+    const std::uint32_t word =
+        std::uint32_t{s[0]} | std::uint32_t{s[1]} << 8 | std::uint32_t{s[2]} << 16;
+    const unsigned low = s[0] & 0x0F;
+    return (word & 0xC0C0F0) == 0x8080E0 && low != 0x0 && low != 0xD;
+}
+
 } // namespace
 
 bool isValidUtf8(std::string_view bytes) {
@@ -71,6 +80,10 @@ bool isValidUtf8(std::string_view bytes) {
         const bool plainThree = (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
         if (plainThree && size - i >= 3 && isContinuation(s[i + 1]) && isContinuation(s[i + 2])) {
             i += 3;
+            // They come in runs: stay with them.
+            while (size - i >= 3 && isPlainThree(s + i)) {
+                i += 3;
+            }
             continue;
         }
         const std::size_t length = sequenceLength(s, i, size);
