@@ -1,10 +1,16 @@
-// Strict UTF-8 check, one pass: eight ASCII bytes at a time, plain three-byte
-// sequences (most of Japanese text) at once, and the table of
+// Strict UTF-8 check, one pass: blocks of 64 bytes checked at once where the
+// processor allows and the block is plain, otherwise eight ASCII bytes at a time,
+// plain three-byte sequences (most of Japanese text) in runs, and the table of
 // well-formed byte sequences for everything else.
 #include "utf8.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace plindar_core {
 
@@ -55,13 +61,11 @@ bool isPlainThree(const unsigned char* s) {
     return (word & 0xC0C0F0) == 0x8080E0 && low != 0x0 && low != 0xD;
 }
 
-} // namespace
-
-bool isValidUtf8(std::string_view bytes) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    std::size_t i = 0;
-    while (i < size) {
+// Checks from i, a character boundary, until a boundary at or past stop: the
+// boundary where it stopped, or npos at the first sequence that is not well-formed.
+std::size_t checkBytewise(const unsigned char* s, std::size_t i, std::size_t stop,
+                          std::size_t size) {
+    while (i < stop) {
         if (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, s + i, sizeof word);
@@ -81,16 +85,92 @@ bool isValidUtf8(std::string_view bytes) {
         if (plainThree && size - i >= 3 && isContinuation(s[i + 1]) && isContinuation(s[i + 2])) {
             i += 3;
             // They come in runs: stay with them.
-            while (size - i >= 3 && isPlainThree(s + i)) {
+            while (i < stop && size - i >= 3 && isPlainThree(s + i)) {
                 i += 3;
             }
             continue;
         }
         const std::size_t length = sequenceLength(s, i, size);
         if (length == 0) {
-            return false;
+            return std::string_view::npos;
         }
         i += length;
+    }
+    return i;
+}
+
+#if defined(__SSE2__)
+// How many of the 64 bytes at s, which start at a character boundary, are known
+// to be well-formed and to end at one: all 64 when the block is clean, up to its
+// last lead byte when only that sequence runs on past the block, and 0 when the
+// byte-wise check must look (a byte that never occurs in UTF-8, a lead E0, ED, F0
+// or F4 with its narrower second byte, or a continuation byte out of place).
+// Every x86-64 processor has SSE2; the comparisons are signed, so 80..BF are
+// -128..-65, C2..DF -62..-33, E0..EF -32..-17 and F0..F4 -16..-12.
+std::size_t cleanBlockPrefix(const unsigned char* s) {
+    std::uint64_t high = 0, cont = 0, lead2 = 0, lead3 = 0, lead4 = 0, narrow = 0;
+    const auto inRange = [](__m128i v, char above, char below) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(above)),
+                             _mm_cmplt_epi8(v, _mm_set1_epi8(below)));
+    };
+    const auto equal = [](__m128i v, unsigned char byte) {
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(byte)));
+    };
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+        const auto bits = [k](__m128i m) {
+            return std::uint64_t{std::uint16_t(_mm_movemask_epi8(m))} << (16 * k);
+        };
+        high |= bits(v);
+        cont |= bits(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
+        lead2 |= bits(inRange(v, -63, -32));
+        lead3 |= bits(inRange(v, -33, -16));
+        lead4 |= bits(inRange(v, -17, -11));
+        narrow |= bits(_mm_or_si128(_mm_or_si128(equal(v, 0xE0), equal(v, 0xED)),
+                                    _mm_or_si128(equal(v, 0xF0), equal(v, 0xF4))));
+    }
+    if (high == 0) {
+        return 64;
+    }
+    const std::uint64_t leads = lead2 | lead3 | lead4;
+    if ((high & ~(cont | leads)) != 0 || narrow != 0) {
+        return 0;
+    }
+    // Each lead must be followed by exactly its continuation bytes, and no
+    // continuation byte may stand anywhere else.
+    const std::uint64_t expected =
+        lead2 << 1 | lead3 << 1 | lead3 << 2 | lead4 << 1 | lead4 << 2 | lead4 << 3;
+    if (expected != cont) {
+        return 0;
+    }
+    const std::uint64_t runsOn = lead2 >> 63 | lead3 >> 62 | lead4 >> 61;
+    if (runsOn == 0) {
+        return 64;
+    }
+    return static_cast<std::size_t>(63 - std::countl_zero(leads));
+}
+#endif
+
+} // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        if (size - i >= 64) {
+            const std::size_t clean = cleanBlockPrefix(s + i);
+            if (clean > 0) {
+                i += clean;
+                continue;
+            }
+        }
+#endif
+        i = checkBytewise(s, i, std::min(size, i + 64), size);
+        if (i == std::string_view::npos) {
+            return false;
+        }
     }
     return true;
 }

@@ -23,6 +23,16 @@ TEST_P(Utf8Check, AcceptsExactlyWellFormedText) {
     EXPECT_EQ(c.valid, isValidUtf8(c.bytes)) << c.what;
     // The same bytes after a stretch of ASCII take the word-at-a-time path first.
     EXPECT_EQ(c.valid, isValidUtf8("0123456789abcdef" + c.bytes)) << c.what << " after ASCII";
+    // Inside Japanese text, at every offset from a 64-byte block's start, so that the
+    // bytes fall inside a block, across its end and at its last byte.
+    std::string kana;
+    for (int k = 0; k < 30; ++k) {
+        kana += "\xE3\x81\x82"; // あ
+    }
+    for (std::size_t offset = 0; offset < 67; ++offset) {
+        const std::string text = std::string(offset, 'x') + kana + c.bytes + kana;
+        EXPECT_EQ(c.valid, isValidUtf8(text)) << c.what << " at offset " << offset;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
