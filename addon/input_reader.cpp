@@ -4,7 +4,9 @@
 #include "input_reader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -14,6 +16,26 @@ namespace plindar_core {
 namespace {
 
 constexpr std::size_t firstBlock = std::size_t{64} << 10;
+
+// Asks for huge pages for a large block, so that reading into it takes a handful
+// of page faults instead of one for every 4 KiB. Only a hint: the read works the
+// same without it.
+void adviseHugePages(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t page = 4096;
+    if (size < (std::size_t{2} << 20)) {
+        return;
+    }
+    const auto from = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t start = (from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (from + size) & ~(page - 1);
+    // A refusal only costs the faults it would have saved.
+    (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
 
 } // namespace
 
@@ -48,6 +70,7 @@ std::optional<inputBuffer> readAll(int fd) {
     if (data == nullptr) {
         return std::nullopt;
     }
+    adviseHugePages(data, capacity);
     std::size_t size = 0;
     for (;;) {
         if (size == capacity) {
