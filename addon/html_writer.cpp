@@ -5,6 +5,7 @@
 
 #include "record_splitter.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -126,12 +127,10 @@ void appendHeaderCell(chunkedOutput& out, std::size_t column, std::string_view f
     appendCell(out, " NOWRAP>", field, "</TH>\n");
 }
 
-void appendDataCell(chunkedOutput& out, std::size_t column, std::string_view field,
-                    const styleList& styles) {
-    if (styles.isNone()) {
-        appendCell(out, "<TD NOWRAP>", field, "</TD>\n");
-        return;
-    }
+// A data cell under a style list; the unstyled cell is written in line by the
+// document loop, where it is the common case.
+void appendStyledDataCell(chunkedOutput& out, std::size_t column, std::string_view field,
+                          const styleList& styles) {
     out.append("<TD");
     out.append(styles.dataAttributes(column));
     out.append(" NOWRAP>");
@@ -168,9 +167,13 @@ bool buildDocument(std::string_view text, std::string_view encode,
             if (column == 0) {
                 out.append("<TR>\n");
             }
-            // The common cell, unstyled and short, takes the shortest way.
-            if (!plain || !out.appendIfRoom("<TD NOWRAP>", field, "</TD>\n")) {
-                appendDataCell(out, column, field, styles);
+            if (plain) {
+                // Kept in line: one test for room and three copies for most cells.
+                if (!out.appendIfRoom("<TD NOWRAP>", field, "</TD>\n")) {
+                    out.appendEach("<TD NOWRAP>", field, "</TD>\n");
+                }
+            } else {
+                appendStyledDataCell(out, column, field, styles);
             }
         }
         ++column;
