@@ -108,29 +108,33 @@ std::size_t checkBytewise(const unsigned char* s, std::size_t i, std::size_t sto
 // Every x86-64 processor has SSE2; the comparisons are signed, so 80..BF are
 // -128..-65, C2..DF -62..-33, E0..EF -32..-17 and F0..F4 -16..-12.
 std::size_t cleanBlockPrefix(const unsigned char* s) {
-    std::uint64_t high = 0, cont = 0, lead2 = 0, lead3 = 0, lead4 = 0, narrow = 0;
-    const auto inRange = [](__m128i v, char above, char below) {
-        return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(above)),
-                             _mm_cmplt_epi8(v, _mm_set1_epi8(below)));
-    };
-    const auto equal = [](__m128i v, unsigned char byte) {
-        return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(byte)));
-    };
+    __m128i v[4];
+    std::uint64_t high = 0;
     for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+        high |= std::uint64_t{std::uint16_t(_mm_movemask_epi8(v[k]))} << (16 * k);
+    }
+    if (high == 0) {
+        return 64; // all ASCII, the usual block of most text
+    }
+    const auto inRange = [](__m128i b, char above, char below) {
+        return _mm_and_si128(_mm_cmpgt_epi8(b, _mm_set1_epi8(above)),
+                             _mm_cmplt_epi8(b, _mm_set1_epi8(below)));
+    };
+    const auto equal = [](__m128i b, unsigned char byte) {
+        return _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(byte)));
+    };
+    std::uint64_t cont = 0, lead2 = 0, lead3 = 0, lead4 = 0, narrow = 0;
+    for (int k = 0; k < 4; ++k) {
         const auto bits = [k](__m128i m) {
             return std::uint64_t{std::uint16_t(_mm_movemask_epi8(m))} << (16 * k);
         };
-        high |= bits(v);
-        cont |= bits(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
-        lead2 |= bits(inRange(v, -63, -32));
-        lead3 |= bits(inRange(v, -33, -16));
-        lead4 |= bits(inRange(v, -17, -11));
-        narrow |= bits(_mm_or_si128(_mm_or_si128(equal(v, 0xE0), equal(v, 0xED)),
-                                    _mm_or_si128(equal(v, 0xF0), equal(v, 0xF4))));
-    }
-    if (high == 0) {
-        return 64;
+        cont |= bits(_mm_cmplt_epi8(v[k], _mm_set1_epi8(-64)));
+        lead2 |= bits(inRange(v[k], -63, -32));
+        lead3 |= bits(inRange(v[k], -33, -16));
+        lead4 |= bits(inRange(v[k], -17, -11));
+        narrow |= bits(_mm_or_si128(_mm_or_si128(equal(v[k], 0xE0), equal(v[k], 0xED)),
+                                    _mm_or_si128(equal(v[k], 0xF0), equal(v[k], 0xF4))));
     }
     const std::uint64_t leads = lead2 | lead3 | lead4;
     if ((high & ~(cont | leads)) != 0 || narrow != 0) {
