@@ -1,7 +1,7 @@
 // Fault tests of the atomic write, against the built plindar: a file-size limit
-// that stops the write halfway, a full file system, a kill at random moments and
-// two runs racing for one path. After each, the output path holds either its
-// earlier content or one complete document, byte for byte the one an undisturbed
+// that stops the write halfway, a full file system, a kill at random moments, an
+// input file cut short under a run and two runs racing for one path. After each, the output path
+// holds either its earlier content or one complete document, byte for byte the one an undisturbed
 // run writes, and no auxiliary file is left in the folder.
 #include "test_support.h"
 
@@ -345,6 +345,53 @@ TEST(Killed, AtRandomMomentsDuringALargeConversion) {
         whole += checkOutcome(folder, before, documents[e]);
     }
     std::printf("killed runs: %d of %d had already written the whole document\n", whole, rounds);
+}
+
+// Shows that an input file cut short at any moment of a conversion never ends the
+// run with SIGBUS: it writes the document of the whole file or of what was left
+// of it before it was taken, or no file and "stdin read error.", and exits with 0.
+TEST(InputCutShort, AtRandomMomentsDuringALargeConversion) {
+    const std::string csv = sampleCsv(3'000'000, 7);
+    const std::size_t kept = csv.size() / 2;
+    const inputFile whole(csv);
+    const inputFile shortened(csv.substr(0, kept));
+    const auto begin = std::chrono::steady_clock::now();
+    const std::string documents[] = {reference(whole.path, "UTF-8"),
+                                     reference(shortened.path, "UTF-8")};
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(
+        (std::chrono::steady_clock::now() - begin) / 2);
+
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<long long> moment(0, span.count());
+    int refused = 0;
+    constexpr int rounds = 12;
+    for (int round = 0; round < rounds; ++round) {
+        const auto delay = std::chrono::microseconds(moment(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", cut after " +
+                     std::to_string(delay.count()) + " us");
+        const inputFile input(csv);
+        tempFolder folder;
+        launch how;
+        how.outPath = folder / outName;
+        how.stdinPath = input.path;
+        const child run = start(how);
+        ASSERT_GT(run.pid, 0);
+        std::this_thread::sleep_for(delay);
+        ASSERT_EQ(0, truncate(input.path.c_str(), static_cast<off_t>(kept)));
+        const ending end = finish(run);
+        EXPECT_EQ(0, end.status) << end.err;
+        const std::optional<std::string> now = readFile(how.outPath);
+        if (!now) {
+            EXPECT_EQ("stdin read error.\n", end.err);
+            ++refused;
+            continue;
+        }
+        EXPECT_TRUE(*now == documents[0] || *now == documents[1])
+            << "the path holds " << now->size() << " other bytes";
+        EXPECT_EQ("", end.err);
+        EXPECT_EQ(folder.names(), expectedNames(true));
+    }
+    std::printf("cut-short runs: %d of %d wrote no file\n", refused, rounds);
 }
 
 // Shows that two runs writing different documents to one path at the same time

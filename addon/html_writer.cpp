@@ -201,7 +201,8 @@ bool buildDocument(std::string_view text, std::string_view encode,
 namespace plindar_core {
 
 bool plindar::saveFileList(std::string_view text, std::string_view path, std::string_view encode,
-                           std::optional<std::string_view> head, std::string_view prpty) {
+                           std::optional<std::string_view> head, std::string_view prpty,
+                           const std::function<bool()>& textUnchanged) {
     const styleList styles(prpty);
     atomicFile file(path);
     if (!file.isOpen()) {
@@ -215,7 +216,13 @@ bool plindar::saveFileList(std::string_view text, std::string_view path, std::st
     if (!buildDocument(text, encode, head, styles, converted)) {
         return false;
     }
-    return converted.finish() == encodingSink::result::ok && file.commit();
+    if (converted.finish() != encodingSink::result::ok) {
+        return false;
+    }
+    if (textUnchanged && !textUnchanged()) {
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace plindar_core

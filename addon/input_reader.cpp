@@ -40,22 +40,17 @@ void adviseHugePages(char* data, std::size_t size) {
 } // namespace
 
 inputBuffer::inputBuffer(inputBuffer&& other) noexcept
-    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)) {}
-
-inputBuffer& inputBuffer::operator=(inputBuffer&& other) noexcept {
-    if (this != &other) {
-        std::free(data);
-        data = std::exchange(other.data, nullptr);
-        size = std::exchange(other.size, 0);
-    }
-    return *this;
-}
+    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)),
+      mapped(std::exchange(other.mapped, std::nullopt)) {}
 
 inputBuffer::~inputBuffer() {
     std::free(data);
 }
 
 std::optional<inputBuffer> readAll(int fd) {
+    if (std::optional<mappedInput> mapped = mappedInput::map(fd)) {
+        return inputBuffer(std::move(*mapped));
+    }
     // A regular file tells its size: read it into a block of that size (plus one
     // byte, so that end of file is seen without growing).
     std::size_t capacity = firstBlock;

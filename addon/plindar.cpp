@@ -56,12 +56,17 @@ void reportStdinError() {
 void plindar::saveFile(std::string_view path, std::string_view encode,
                        std::optional<std::string_view> head, std::string_view prpty) {
     const std::optional<inputBuffer> input = readAll(STDIN_FILENO);
-    if (!input || !isValidUtf8(input->bytes())) {
+    if (!input || !isValidUtf8(input->bytes()) || !input->unchanged()) {
         reportStdinError();
         return;
     }
-    // The outcome is the output file itself; the host reads nothing else.
-    (void)saveFileList(dropByteOrderMark(input->bytes()), path, encode, head, prpty);
+    // The outcome is the output file itself; the host reads nothing else. A file
+    // that changed under the conversion could not be read as one text after all.
+    const bool written = saveFileList(dropByteOrderMark(input->bytes()), path, encode, head, prpty,
+                                      [&input] { return input->unchanged(); });
+    if (!written && !input->unchanged()) {
+        reportStdinError();
+    }
 }
 
 int runCommandLine(int argc, const char* const* argv) {

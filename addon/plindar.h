@@ -1,6 +1,7 @@
 // The add-on class: the command line, the descriptor line and the conversion run.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,9 +21,12 @@ public:
 
     // Writes the HTML document for text to path in the encoding that encode selects,
     // in one atomic write. False when no file was written (a folder missing, a write
-    // refused, a character with no form in the encoding); path is then unchanged.
+    // refused, a character with no form in the encoding, or textUnchanged, asked
+    // just before the file takes the path, saying the text moved under the
+    // conversion); path is then unchanged.
     bool saveFileList(std::string_view text, std::string_view path, std::string_view encode,
-                      std::optional<std::string_view> head, std::string_view prpty);
+                      std::optional<std::string_view> head, std::string_view prpty,
+                      const std::function<bool()>& textUnchanged = {});
 };
 
 // The whole program: argv as the host passes it. Always returns 0, the exit status.

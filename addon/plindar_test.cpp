@@ -106,14 +106,20 @@ TEST(PlindarGolden, FruitExampleInUtf8AndShiftJis) {
     EXPECT_EQ(golden("fruit-sjis.html"), readFile(folder / "sjis.html"));
 }
 
+// A file this large is taken in place; it ends on a page boundary with a
+// one-byte field, where a read past the end would fault.
 TEST(PlindarInput, RegularFileAndLargePipeInputGiveTheSameDocument) {
     tempFolder folder;
     std::string csv = "h\n";
     std::string rows = "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n";
-    for (int k = 0; k < 50000; ++k) {
+    for (int k = 0; csv.size() < (std::size_t{3} << 19); ++k) {
         csv += "りんご," + std::to_string(k) + "\n";
         rows += "<TR>\n<TD NOWRAP>りんご</TD>\n<TD NOWRAP>" + std::to_string(k) + "</TD>\n</TR>\n";
     }
+    const std::string padding(4096 - (csv.size() + 2) % 4096, 'p');
+    csv += padding + ",x";
+    rows += "<TR>\n<TD NOWRAP>" + padding + "</TD>\n<TD NOWRAP>x</TD>\n</TR>\n";
+    ASSERT_EQ(0u, csv.size() % 4096);
     expectQuietRun(runPlindar({folder / "pipe.html"}, csv, stdinKind::pipe));
     expectQuietRun(runPlindar({folder / "file.html"}, csv, stdinKind::regularFile));
     EXPECT_EQ(document("UTF-8", rows), readFile(folder / "pipe.html"));
@@ -152,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                     badInputCase{"a\xC0\x80", stdinKind::pipe, "overlong"},
                     badInputCase{"a\xED\xA0\x80", stdinKind::regularFile, "surrogate"},
                     badInputCase{"a\xE3\x81", stdinKind::pipe, "truncated at the end"},
+                    badInputCase{std::string(std::size_t{2} << 20, 'a') + "\xE3\x81",
+                                 stdinKind::regularFile, "a large file truncated at the end"},
                     badInputCase{"", stdinKind::folder, "standard input cannot be read"}));
 
 TEST(PlindarInput, ArgumentsThatAreNotUtf8GiveNoFileAndNoMessage) {
