@@ -21,7 +21,6 @@ class Utf8Check : public testing::TestWithParam<utf8Case> {};
 TEST_P(Utf8Check, AcceptsExactlyWellFormedText) {
     const utf8Case& c = GetParam();
     EXPECT_EQ(c.valid, isValidUtf8(c.bytes)) << c.what;
-    // The same bytes after a stretch of ASCII take the word-at-a-time path first.
     EXPECT_EQ(c.valid, isValidUtf8("0123456789abcdef" + c.bytes)) << c.what << " after ASCII";
     // Inside Japanese text, at every offset from a 64-byte block's start, so that the
     // bytes fall inside a block, across its end and at its last byte.
