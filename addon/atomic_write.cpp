@@ -3,6 +3,7 @@
 // and on disk.
 #include "atomic_write.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -114,7 +115,9 @@ bool atomicFile::put(std::string_view bytes) {
         return false;
     }
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        // A long run (one huge field) goes in steps, so that the disk starts on the
+        // first part while the rest is still being copied.
+        const ssize_t written = write(fd, bytes.data(), std::min(bytes.size(), writebackStep));
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -124,8 +127,8 @@ bool atomicFile::put(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         writtenSize += static_cast<std::size_t>(written);
+        startWriteback();
     }
-    startWriteback();
     return true;
 }
 

@@ -107,9 +107,6 @@ std::optional<mappedInput> mappedInput::map(int fd) {
         munmap(base, length);
         return std::nullopt;
     }
-    // Read once from start to end: ask the kernel to map ahead and not to keep
-    // what lies behind. Only a hint.
-    (void)madvise(base, length, MADV_SEQUENTIAL);
     if (lseek(fd, status.st_size, SEEK_SET) < 0) {
         endGuard();
         munmap(base, length);

@@ -8,12 +8,6 @@
 #include "record_splitter.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace plindar_core::basicFunc {
 
@@ -21,89 +15,6 @@ namespace {
 
 bool isOpen(std::string_view piece) {
     return std::count(piece.begin(), piece.end(), '"') % 2 == 1;
-}
-
-#if !defined(__SSE2__)
-constexpr std::uint64_t ones = 0x0101010101010101ULL;
-constexpr std::uint64_t lowSeven = 0x7F7F7F7F7F7F7F7FULL;
-
-// Eight bits, one per byte of word (lowest byte first): set where the byte equals
-// the byte repeated in pattern.
-unsigned matchingBytes(std::uint64_t word, std::uint64_t pattern) {
-    const std::uint64_t t = word ^ pattern;
-    const std::uint64_t high = ~(((t & lowSeven) + lowSeven) | t | lowSeven); // 0x80 where t is 0
-    return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ULL) >> 56);
-}
-#endif
-
-// Bit i set when an odd number of bits at or below i are set in x.
-std::uint64_t prefixParity(std::uint64_t x) {
-    for (int shift = 1; shift < 64; shift *= 2) {
-        x ^= x << shift;
-    }
-    return x;
-}
-
-// Bits, one per byte of a block of up to 64 bytes (lowest byte first), set where
-// the byte is a quote character, the byte first, or the byte second.
-struct blockMasks {
-    std::uint64_t quotes = 0;
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-};
-
-blockMasks readBlock(const char* from, std::size_t length, char first, char second) {
-    unsigned char padded[64];
-    if (length < 64) {
-        std::memset(padded, 0, sizeof padded);
-        std::memcpy(padded, from, length);
-        from = reinterpret_cast<const char*>(padded);
-    }
-    blockMasks masks;
-#if defined(__SSE2__)
-    // Every x86-64 processor has SSE2: sixteen comparisons in one instruction.
-    const __m128i quoteBytes = _mm_set1_epi8('"');
-    const __m128i firstBytes = _mm_set1_epi8(first);
-    const __m128i secondBytes = _mm_set1_epi8(second);
-    for (int k = 0; k < 4; ++k) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
-        const auto mask = [&bytes, k](__m128i pattern) {
-            const auto bits = std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
-            return std::uint64_t{bits} << (16 * k);
-        };
-        masks.quotes |= mask(quoteBytes);
-        masks.first |= mask(firstBytes);
-        masks.second |= mask(secondBytes);
-    }
-#else
-    const std::uint64_t quoteBytes = ones * static_cast<unsigned char>('"');
-    const std::uint64_t firstBytes = ones * static_cast<unsigned char>(first);
-    const std::uint64_t secondBytes = ones * static_cast<unsigned char>(second);
-    for (int k = 0; k < 8; ++k) {
-        std::uint64_t word;
-        std::memcpy(&word, from + 8 * k, sizeof word);
-        masks.quotes |= std::uint64_t{matchingBytes(word, quoteBytes)} << (8 * k);
-        masks.first |= std::uint64_t{matchingBytes(word, firstBytes)} << (8 * k);
-        masks.second |= std::uint64_t{matchingBytes(word, secondBytes)} << (8 * k);
-    }
-#endif
-    if (length < 64) {
-        // The padding is NUL, which a NUL separator would match.
-        const std::uint64_t inside = (std::uint64_t{1} << length) - 1;
-        masks.quotes &= inside;
-        masks.first &= inside;
-        masks.second &= inside;
-    }
-    return masks;
-}
-
-// The bytes of a block that lie inside quotes, given its quote characters and
-// whether the text before it holds an odd number of them; odd is updated for the
-// text after the block.
-std::uint64_t quotedBytes(std::uint64_t quotes, bool& odd) {
-    const std::uint64_t quoted = prefixParity(quotes) ^ (odd ? ~std::uint64_t{0} : 0);
-    odd = (std::popcount(quotes) % 2 == 1) != odd;
-    return quoted;
 }
 
 } // namespace
@@ -117,10 +28,13 @@ cutter::cutter(std::string_view text, std::string_view separator)
 // bytes, each giving a mask of its separators outside quotes.
 void cutter::loadBlock() {
     const std::size_t length = std::min<std::size_t>(64, text.size() - scanned);
-    const blockMasks masks = readBlock(text.data() + scanned, length, separator[0], separator[0]);
+    const char* from = text.data() + scanned;
+    const char sep = separator[0];
+    const detail::blockMasks masks = length == 64 ? detail::wholeBlockMasks(from, sep, sep)
+                                                  : detail::readBlock(from, length, sep, sep);
     // Every quote character is a cut when it is the separator, so no piece holds one.
     const std::uint64_t quotes = separator[0] == '"' ? 0 : masks.quotes;
-    cuts = masks.first & ~quotedBytes(quotes, oddQuotes);
+    cuts = masks.first & ~detail::quotedBytes(quotes, oddQuotes);
     blockStart = scanned;
     scanned += length;
 }
@@ -170,15 +84,6 @@ bool cutter::next(std::string_view& element) {
         joining = true;
     }
 }
-
-namespace detail {
-
-std::uint64_t fieldCutsOfBlock(const char* from, std::size_t length, bool& oddQuotes) {
-    const blockMasks masks = readBlock(from, length, ',', '\n');
-    return (masks.first | masks.second) & ~quotedBytes(masks.quotes, oddQuotes);
-}
-
-} // namespace detail
 
 std::vector<std::string_view> importText4(std::string_view text, std::string_view separator) {
     std::vector<std::string_view> elements;

@@ -8,6 +8,8 @@
 // stretch of the text, and the elements are given as views into it.
 #pragma once
 
+#include "block_masks.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -41,15 +43,8 @@ private:
     std::size_t blockStart = 0;
     std::size_t scanned = 0;
     std::uint64_t cuts = 0;
-    bool oddQuotes = false;
+    std::uint64_t oddQuotes = 0; // all bits set when odd
 };
-
-namespace detail {
-// The commas and line feeds outside quotes among the up to 64 bytes at from, one
-// bit a byte, lowest byte first; oddQuotes tells whether the text before them holds
-// an odd number of quote characters, and is updated for the text after them.
-std::uint64_t fieldCutsOfBlock(const char* from, std::size_t length, bool& oddQuotes);
-} // namespace detail
 
 // Hands every field of text to onField(field, endsRecord), record after record, in
 // one reading: the same fields as cutting the text at line feeds with importText4
@@ -60,7 +55,7 @@ std::uint64_t fieldCutsOfBlock(const char* from, std::size_t length, bool& oddQu
 // false to stop; the views point into text.
 template <class OnField> void forEachField(std::string_view text, OnField&& onField) {
     std::size_t start = 0;
-    bool oddQuotes = false;
+    std::uint64_t oddQuotes = 0;
     for (std::size_t block = 0; block < text.size(); block += 64) {
         const std::size_t length = std::min<std::size_t>(64, text.size() - block);
         std::uint64_t cuts = detail::fieldCutsOfBlock(text.data() + block, length, oddQuotes);

@@ -1,0 +1,110 @@
+// The cut's view of the text: 64 bytes at a time, one bit a byte, where the
+// quote characters and the separators stand, and which bytes lie inside quotes.
+// Inline, so that the walk over the blocks keeps its masks in registers.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plindar_core::basicFunc::detail {
+
+// Bits, one per byte of a block of up to 64 bytes (lowest byte first), set where
+// the byte is a quote character, the byte first, or the byte second.
+struct blockMasks {
+    std::uint64_t quotes = 0;
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+};
+
+#if defined(__SSE2__)
+// Every x86-64 processor has SSE2: sixteen comparisons in one instruction. The
+// four quarters are written out, as compilers do not unroll this at -O2.
+inline std::uint64_t matchingBytes(__m128i a, __m128i b, __m128i c, __m128i d, char pattern) {
+    const __m128i wanted = _mm_set1_epi8(pattern);
+    const auto bits = [&wanted](__m128i bytes) {
+        return std::uint64_t{std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))};
+    };
+    return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+}
+
+inline blockMasks wholeBlockMasks(const char* from, char first, char second) {
+    const auto load = [from](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
+    };
+    const __m128i a = load(0), b = load(1), c = load(2), d = load(3);
+    return {matchingBytes(a, b, c, d, '"'), matchingBytes(a, b, c, d, first),
+            matchingBytes(a, b, c, d, second)};
+}
+#else
+// Eight bits, one per byte of word (lowest byte first): set where the byte equals
+// pattern.
+inline std::uint64_t matchingBytes(std::uint64_t word, char pattern) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t lowSeven = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t t = word ^ (ones * static_cast<unsigned char>(pattern));
+    const std::uint64_t high = ~(((t & lowSeven) + lowSeven) | t | lowSeven); // 0x80 where t is 0
+    return ((high >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+inline blockMasks wholeBlockMasks(const char* from, char first, char second) {
+    blockMasks masks;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, from + 8 * k, sizeof word);
+        masks.quotes |= matchingBytes(word, '"') << (8 * k);
+        masks.first |= matchingBytes(word, first) << (8 * k);
+        masks.second |= matchingBytes(word, second) << (8 * k);
+    }
+    return masks;
+}
+#endif
+
+// The masks of the length (less than 64) bytes at from, read through a copy so
+// that no byte past the text is touched.
+inline blockMasks readBlock(const char* from, std::size_t length, char first, char second) {
+    char padded[64] = {};
+    std::memcpy(padded, from, length);
+    blockMasks masks = wholeBlockMasks(padded, first, second);
+    // The padding is NUL, which a NUL separator would match.
+    const std::uint64_t inside = (std::uint64_t{1} << length) - 1;
+    masks.quotes &= inside;
+    masks.first &= inside;
+    masks.second &= inside;
+    return masks;
+}
+
+// Bit i set when an odd number of bits at or below i are set in x.
+inline std::uint64_t prefixParity(std::uint64_t x) {
+    x ^= x << 1;
+    x ^= x << 2;
+    x ^= x << 4;
+    x ^= x << 8;
+    x ^= x << 16;
+    x ^= x << 32;
+    return x;
+}
+
+// The bytes of a block that lie inside quotes, given its quote characters and
+// whether the text before it holds an odd number of them (all bits set when it
+// does, none when not); odd is updated for the text after the block.
+inline std::uint64_t quotedBytes(std::uint64_t quotes, std::uint64_t& odd) {
+    const std::uint64_t quoted = prefixParity(quotes) ^ odd;
+    odd = std::uint64_t{0} - (quoted >> 63);
+    return quoted;
+}
+
+// The commas and line feeds outside quotes among the 64 bytes at from (length
+// bytes of them, when fewer are left), one bit a byte, lowest byte first; odd as
+// for quotedBytes.
+inline std::uint64_t fieldCutsOfBlock(const char* from, std::size_t length, std::uint64_t& odd) {
+    const blockMasks masks =
+        length == 64 ? wholeBlockMasks(from, ',', '\n') : readBlock(from, length, ',', '\n');
+    return (masks.first | masks.second) & ~quotedBytes(masks.quotes, odd);
+}
+
+} // namespace plindar_core::basicFunc::detail
