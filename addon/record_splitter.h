@@ -62,7 +62,8 @@ template <class OnField> void forEachField(std::string_view text, OnField&& onFi
         while (cuts != 0) {
             const std::size_t end = block + static_cast<std::size_t>(std::countr_zero(cuts));
             cuts &= cuts - 1;
-            if (!onField(text.substr(start, end - start), text[end] == '\n')) {
+            // start <= end < text.size(): no bounds test is needed.
+            if (!onField(std::string_view(text.data() + start, end - start), text[end] == '\n')) {
                 return;
             }
             start = end + 1;
