@@ -99,12 +99,17 @@ inline std::uint64_t quotedBytes(std::uint64_t quotes, std::uint64_t& odd) {
 }
 
 // The commas and line feeds outside quotes among the 64 bytes at from (length
-// bytes of them, when fewer are left), one bit a byte, lowest byte first; odd as
-// for quotedBytes.
-inline std::uint64_t fieldCutsOfBlock(const char* from, std::size_t length, std::uint64_t& odd) {
+// bytes of them, when fewer are left), one bit a byte, lowest byte first, and the
+// line feeds among them; odd as for quotedBytes.
+struct fieldCuts {
+    std::uint64_t all = 0;
+    std::uint64_t lineFeeds = 0;
+};
+inline fieldCuts fieldCutsOfBlock(const char* from, std::size_t length, std::uint64_t& odd) {
     const blockMasks masks =
         length == 64 ? wholeBlockMasks(from, ',', '\n') : readBlock(from, length, ',', '\n');
-    return (masks.first | masks.second) & ~quotedBytes(masks.quotes, odd);
+    const std::uint64_t outside = ~quotedBytes(masks.quotes, odd);
+    return {(masks.first | masks.second) & outside, masks.second & outside};
 }
 
 } // namespace plindar_core::basicFunc::detail

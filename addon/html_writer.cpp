@@ -154,7 +154,7 @@ bool buildDocument(std::string_view text, std::string_view encode,
     bool inHeader = head.has_value();
     const bool plain = styles.isNone();
     std::size_t column = 0;
-    basicFunc::forEachField(text, [&](std::string_view field, bool endsRecord) {
+    const auto writeField = [&](std::string_view field, bool endsRecord) {
         if (inHeader) {
             if (column == 0) {
                 out.append("<TR>\n");
@@ -183,7 +183,9 @@ bool buildDocument(std::string_view text, std::string_view encode,
             column = 0;
         }
         return !out.failed();
-    });
+    };
+    // Empty records give no row, so a run of blank lines need not be walked line by line.
+    basicFunc::forEachField(text, writeField, basicFunc::emptyRecords::mayLeaveOut);
 
     out.append("</TABLE>\n\n</BODY>\n</HTML>\n");
     return out.flush();

@@ -86,7 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "WIDTH=\"9\" NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n",
                  "h,i\na,b\n", "9", "a column with no group and a group of one item"},
         bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>5\",x\n</TD>\n</TR>\n",
-                 "h\n5\",x\n", "none", "a field 5\" swallows the rest of the text"}));
+                 "h\n5\",x\n", "none", "a field 5\" swallows the rest of the text"},
+        // Runs of blank lines longer than a 64-byte block are skipped block by block.
+        bodyCase{"<TR>\n<TH NOWRAP></TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n",
+                 std::string(300, '\n').append("a\n").append(300, '\n'), "none",
+                 "an empty header row before and after long runs of blank lines"},
+        bodyCase{"<TR>\n<TH WIDTH=\"9\" NOWRAP>h</TH>\n</TR>\n<TR>\n<TD WIDTH=\"9\" "
+                 "NOWRAP>a</TD>\n</TR>\n",
+                 std::string("h").append(200, '\n').append("a"), "9",
+                 "a long run under a style list"},
+        bodyCase{std::string("<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"")
+                     .append(200, '\n')
+                     .append("\"</TD>\n</TR>\n"),
+                 std::string("h\n\"").append(200, '\n').append("\"\n"), "none",
+                 "line feeds inside quotes stay in their field"}));
 
 TEST(HtmlWriter, HeaderFlagAbsentMakesTheFirstRecordData) {
     EXPECT_EQ(headText + "<TR>\n<TD NOWRAP>a</TD>\n</TR>\n" + tailText, build("a\n", std::nullopt));

@@ -46,19 +46,36 @@ private:
     std::uint64_t oddQuotes = 0; // all bits set when odd
 };
 
+// What forEachField does with a record that is one empty field: hand it out like
+// any other, or leave it out where that saves work (a run of blank lines is then
+// skipped 64 lines at a time). The first record is always handed out.
+enum class emptyRecords { handOut, mayLeaveOut };
+
 // Hands every field of text to onField(field, endsRecord), record after record, in
 // one reading: the same fields as cutting the text at line feeds with importText4
 // and then each record at commas. A record ends at a line feed, and a field at a
 // comma, where the number of quote characters before it in its record is even;
 // records begin where that count in the whole text is even, so both cuts come out
 // of one pass. The empty text is one record of one empty field. onField returns
-// false to stop; the views point into text.
-template <class OnField> void forEachField(std::string_view text, OnField&& onField) {
+// false to stop; the views point into text. With emptyRecords::mayLeaveOut some
+// records that are one empty field may not be handed out.
+template <class OnField>
+void forEachField(std::string_view text, OnField&& onField,
+                  emptyRecords empties = emptyRecords::handOut) {
     std::size_t start = 0;
     std::uint64_t oddQuotes = 0;
     for (std::size_t block = 0; block < text.size(); block += 64) {
         const std::size_t length = std::min<std::size_t>(64, text.size() - block);
-        std::uint64_t cuts = detail::fieldCutsOfBlock(text.data() + block, length, oddQuotes);
+        const detail::fieldCuts found =
+            detail::fieldCutsOfBlock(text.data() + block, length, oddQuotes);
+        // 64 line feeds outside quotes, right after the line feed that ended the
+        // record before: 64 records that are one empty field each.
+        if (found.lineFeeds == ~std::uint64_t{0} && empties == emptyRecords::mayLeaveOut &&
+            start == block && block > 0 && text[block - 1] == '\n') {
+            start = block + 64;
+            continue;
+        }
+        std::uint64_t cuts = found.all;
         while (cuts != 0) {
             const std::size_t end = block + static_cast<std::size_t>(std::countr_zero(cuts));
             cuts &= cuts - 1;

@@ -1,5 +1,6 @@
 // Shows that importText4 and its lazy cutter give the dialect's elements, with a
-// genuine "dummy" kept, and that importText5 unquotes without touching U+0007.
+// genuine "dummy" kept, that the one-pass field cut agrees with them, and that
+// importText5 unquotes without touching U+0007.
 #include "record_splitter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 using plindar_core::basicFunc::cutter;
+using plindar_core::basicFunc::emptyRecords;
+using plindar_core::basicFunc::forEachField;
 using plindar_core::basicFunc::importText4;
 using plindar_core::basicFunc::importText5;
 
@@ -135,6 +138,78 @@ TEST(ImportText4Walk, AgreesWithTheLiteralWalkOnRandomTexts) {
                 << "separator " << separator << " text " << text;
         }
     }
+}
+
+// The records and fields of text the long way: importText4 at line feeds, then
+// each record at commas; each record as its fields.
+std::vector<std::vector<std::string>> recordsOf(std::string_view text) {
+    std::vector<std::vector<std::string>> records;
+    for (const std::string_view record : importText4(text, "\n")) {
+        records.push_back(owned(importText4(record, ",")));
+    }
+    return records;
+}
+
+// What forEachField hands out, gathered into records.
+std::vector<std::vector<std::string>> handedOut(std::string_view text, emptyRecords empties) {
+    std::vector<std::vector<std::string>> records(1);
+    forEachField(
+        text,
+        [&records](std::string_view field, bool endsRecord) {
+            records.back().emplace_back(field);
+            if (endsRecord) {
+                records.emplace_back();
+            }
+            return true;
+        },
+        empties);
+    records.pop_back();
+    return records;
+}
+
+// Shows that the one-pass cut gives the fields of the two cuts, and that leaving
+// empty records out leaves out nothing else, never the first record, and all of
+// a long run of blank lines but its first block's share. Runs of line feeds of
+// every length around the 64-byte blocks are mixed in.
+TEST(ForEachField, GivesTheFieldsOfTheTwoCutsAndMayLeaveOutEmptyRecords) {
+    std::mt19937 random(20261219);
+    const std::string alphabet = "ab\",\n\"";
+    const std::vector<std::string> isEmpty = {""};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t pieces = random() % 12;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            if (random() % 3 == 0) {
+                text += std::string(random() % 200, '\n');
+                continue;
+            }
+            for (std::size_t n = random() % 30; n > 0; --n) {
+                text += alphabet[random() % alphabet.size()];
+            }
+        }
+        SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes, round " +
+                     std::to_string(round));
+        const auto expected = recordsOf(text);
+        ASSERT_EQ(expected, handedOut(text, emptyRecords::handOut));
+
+        const auto shortened = handedOut(text, emptyRecords::mayLeaveOut);
+        ASSERT_FALSE(shortened.empty());
+        EXPECT_EQ(expected.front(), shortened.front());
+        // What is left out must be empty records only, in order.
+        std::size_t k = 0;
+        for (const auto& record : expected) {
+            if (k < shortened.size() && shortened[k] == record) {
+                ++k;
+            } else {
+                ASSERT_EQ(isEmpty, record);
+            }
+        }
+        EXPECT_EQ(shortened.size(), k);
+    }
+    // A run of 1000 blank lines after a record keeps at most the 63 that share a
+    // block with that record's end, and at most 63 at its own end.
+    const std::string text = "h\n" + std::string(1000, '\n') + "a";
+    EXPECT_LE(handedOut(text, emptyRecords::mayLeaveOut).size(), 2u + 63 + 63);
 }
 
 struct unquoteCase {
