@@ -64,9 +64,12 @@ inline blockMasks wholeBlockMasks(const char* from, char first, char second) {
 }
 #endif
 
-// The masks of the length (less than 64) bytes at from, read through a copy so
-// that no byte past the text is touched.
+// The masks of the length (at most 64) bytes at from; a short last block is read
+// through a copy, so that no byte past the text is touched.
 inline blockMasks readBlock(const char* from, std::size_t length, char first, char second) {
+    if (length == 64) {
+        return wholeBlockMasks(from, first, second);
+    }
     char padded[64] = {};
     std::memcpy(padded, from, length);
     blockMasks masks = wholeBlockMasks(padded, first, second);
@@ -106,8 +109,7 @@ struct fieldCuts {
     std::uint64_t lineFeeds = 0;
 };
 inline fieldCuts fieldCutsOfBlock(const char* from, std::size_t length, std::uint64_t& odd) {
-    const blockMasks masks =
-        length == 64 ? wholeBlockMasks(from, ',', '\n') : readBlock(from, length, ',', '\n');
+    const blockMasks masks = readBlock(from, length, ',', '\n');
     const std::uint64_t outside = ~quotedBytes(masks.quotes, odd);
     return {(masks.first | masks.second) & outside, masks.second & outside};
 }

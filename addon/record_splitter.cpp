@@ -28,10 +28,8 @@ cutter::cutter(std::string_view text, std::string_view separator)
 // bytes, each giving a mask of its separators outside quotes.
 void cutter::loadBlock() {
     const std::size_t length = std::min<std::size_t>(64, text.size() - scanned);
-    const char* from = text.data() + scanned;
-    const char sep = separator[0];
-    const detail::blockMasks masks = length == 64 ? detail::wholeBlockMasks(from, sep, sep)
-                                                  : detail::readBlock(from, length, sep, sep);
+    const detail::blockMasks masks =
+        detail::readBlock(text.data() + scanned, length, separator[0], separator[0]);
     // Every quote character is a cut when it is the separator, so no piece holds one.
     const std::uint64_t quotes = separator[0] == '"' ? 0 : masks.quotes;
     cuts = masks.first & ~detail::quotedBytes(quotes, oddQuotes);
