@@ -2,6 +2,14 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
+
+// The return codes that an alert sheet's end handler receives.
+enum alertReturnCode : int {
+    alertDefaultReturn = 1,
+    alertAlternateReturn = 0,
+    alertOtherReturn = -1
+};
 
 // The texts of one alert sheet, already localized; an empty button text means
 // that button is absent.
@@ -11,13 +19,9 @@ struct alertSheetTexts {
     QString alternateButton;
     QString otherButton;
     QString message;
-};
-
-// The return codes that an alert sheet's end handler receives.
-enum alertReturnCode : int {
-    alertDefaultReturn = 1,
-    alertAlternateReturn = 0,
-    alertOtherReturn = -1
+    // The button that Escape and closing the sheet press, by its return code;
+    // none (or a button the sheet lacks) leaves the sheet waiting for a button.
+    std::optional<alertReturnCode> escapeButton;
 };
 
 // Shows alert sheets on the wizard window. beginAlertSheet returns at once;

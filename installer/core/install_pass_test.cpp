@@ -148,6 +148,7 @@ TEST_F(installPassTest, sheetTextsAreExact) {
     EXPECT_EQ(question.alternateButton, QString());
     EXPECT_EQ(question.otherButton, "Replace");
     EXPECT_EQ(question.message, "If select replace, old one replace the new one.");
+    EXPECT_EQ(question.escapeButton, std::nullopt);
     ASSERT_TRUE(sheets.answer(replace));
     const alertSheetTexts& notice = sheets.last().texts;
     EXPECT_EQ(notice.title, "Execution Finished.");
@@ -155,6 +156,7 @@ TEST_F(installPassTest, sheetTextsAreExact) {
     EXPECT_EQ(notice.alternateButton, QString());
     EXPECT_EQ(notice.otherButton, QString());
     EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
+    EXPECT_EQ(notice.escapeButton, alertDefaultReturn);
     // finFlg is set as the notice is shown, before it is closed.
     EXPECT_TRUE(session.finFlg);
     EXPECT_TRUE(sheets.answer(alertDefaultReturn));

@@ -118,9 +118,14 @@ qint64 installerSession::itemExists(const QString& name, const QString& source) 
 }
 
 void installerSession::showAlertSheet(QString index) {
-    const alertSheetTexts texts{tr("Same name new version exists. Replace it?"),
-                                tr("Don't Replace"), QString(), tr("Replace"),
-                                tr("If select replace, old one replace the new one.")};
+    const alertSheetTexts texts{
+        .title = tr("Same name new version exists. Replace it?"),
+        .defaultButton = tr("Don't Replace"),
+        .alternateButton = QString(),
+        .otherButton = tr("Replace"),
+        .message = tr("If select replace, old one replace the new one."),
+        // None: either answer decides which copy stays, so it takes a press.
+        .escapeButton = std::nullopt};
     showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
 }
 
@@ -187,7 +192,12 @@ void installerSession::endExecAlertSheet() {
     QString message = tr("Push Done Button to Terminate This Application.");
     for (const QString& failure : installFailures)
         message += QLatin1Char('\n') + failure;
-    const alertSheetTexts texts{tr("Execution Finished."), tr("OK"), QString(), QString(), message};
+    const alertSheetTexts texts{.title = tr("Execution Finished."),
+                                .defaultButton = tr("OK"),
+                                .alternateButton = QString(),
+                                .otherButton = QString(),
+                                .message = message,
+                                .escapeButton = alertDefaultReturn};
     // The notice only closes; there is nothing to go on with.
     showSheet(texts, nullptr);
 }
@@ -210,8 +220,12 @@ void installerSession::itemUninstall() {
     finFlg = true;
     if (trashFailures.isEmpty())
         return;
-    const alertSheetTexts texts{tr("Some files could not be moved to the Trash."), tr("OK"),
-                                QString(), QString(), trashFailures.join(QLatin1Char('\n'))};
+    const alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
+                                .defaultButton = tr("OK"),
+                                .alternateButton = QString(),
+                                .otherButton = QString(),
+                                .message = trashFailures.join(QLatin1Char('\n')),
+                                .escapeButton = alertDefaultReturn};
     showSheet(texts, nullptr);
 }
 

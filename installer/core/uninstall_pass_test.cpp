@@ -129,6 +129,7 @@ TEST_F(uninstallPassTest, refusedFilesAreListed) {
     EXPECT_EQ(texts.title, "Some files could not be moved to the Trash.");
     EXPECT_EQ(texts.defaultButton, "OK");
     EXPECT_EQ(texts.otherButton, QString());
+    EXPECT_EQ(texts.escapeButton, alertDefaultReturn);
     const QStringList lines = texts.message.split('\n');
     ASSERT_EQ(lines.size(), 2) << texts.message.toStdString();
     EXPECT_TRUE(lines[0].startsWith("Could not move \"A\" to the Trash: "));

@@ -243,6 +243,7 @@ void VESKAInstallerAppDelegate::quitAlertSheet() {
     texts.title = tr("Application did not finish. really quit?");
     texts.defaultButton = tr("Quit");
     texts.otherButton = tr("Cancel");
+    texts.escapeButton = alertOtherReturn;
     texts.message = tr("If select quit, Application will finish.");
     sheetHost->beginAlertSheet(texts,
                                [this](int returnCode) { runQuitAlertSheetDidEnd(returnCode); });

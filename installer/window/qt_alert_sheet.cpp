@@ -3,17 +3,36 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
 
 namespace {
 
-// The button that Escape may press: the sheet's "Cancel". The core and this
-// host look the text up in their own contexts; the translations agree.
-bool isCancelText(const QString& text) {
-    return text == QStringLiteral("Cancel") || text == qtAlertSheetHost::tr("Cancel");
-}
+// Makes Escape and the close box press the sheet's Escape button, or do
+// nothing on a sheet without one. Left to itself, QMessageBox would take a
+// lone button for Escape, and closing would end the box with no button
+// clicked, so no end handler would run.
+class escapeFilter : public QObject {
+public:
+    escapeFilter(QMessageBox* box, QPushButton* escapeButton)
+        : QObject(box), escapeButton(escapeButton) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+        if (watched != parent() || (!escape && event->type() != QEvent::Close))
+            return false;
+        event->ignore();
+        if (escapeButton)
+            escapeButton->click();
+        return true;
+    }
+
+private:
+    QPushButton* escapeButton;
+};
 
 } // namespace
 
@@ -31,32 +50,28 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
     box->setInformativeText(texts.message);
 
     // Roles only place the buttons; none gets RejectRole or NoRole unless it
-    // is the Escape button, because QMessageBox would pick such a button for
-    // Escape on its own (the replace question's "Replace", say).
+    // is the Escape button, because QMessageBox would take such a button for
+    // its Escape button (the replace question's "Replace", say).
     auto codes = std::make_shared<QHash<QAbstractButton*, int>>();
     QPushButton* escapeButton = nullptr;
     int buttonCount = 0;
-    QPushButton* onlyButton = nullptr;
-    auto add = [&](const QString& text, const char* name, int code,
+    auto add = [&](const QString& text, const char* name, alertReturnCode code,
                    QMessageBox::ButtonRole role) -> QPushButton* {
         if (text.isEmpty())
             return nullptr;
-        const bool isEscape = isCancelText(text);
+        const bool isEscape = texts.escapeButton == code;
         QPushButton* button = box->addButton(text, isEscape ? QMessageBox::RejectRole : role);
         button->setObjectName(QString::fromLatin1(name));
         codes->insert(button, code);
-        if (isEscape && !escapeButton)
+        if (isEscape)
             escapeButton = button;
         ++buttonCount;
-        onlyButton = button;
         return button;
     };
     QPushButton* defaultButton =
         add(texts.defaultButton, "defaultButton", alertDefaultReturn, QMessageBox::AcceptRole);
     add(texts.alternateButton, "alternateButton", alertAlternateReturn, QMessageBox::ActionRole);
     add(texts.otherButton, "otherButton", alertOtherReturn, QMessageBox::ActionRole);
-    if (buttonCount == 1)
-        escapeButton = onlyButton;
     if (buttonCount == 0) {
         // A sheet without buttons could never be answered; like the platform's
         // alerts it gets an "OK" as its default button.
@@ -68,6 +83,7 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
     if (defaultButton)
         box->setDefaultButton(defaultButton);
     box->setEscapeButton(escapeButton);
+    box->installEventFilter(new escapeFilter(box, escapeButton));
 
     QPointer<QWidget> owner = window;
     QObject::connect(box, &QMessageBox::finished, box, [box, codes, didEnd, owner](int) {

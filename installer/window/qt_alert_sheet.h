@@ -9,10 +9,11 @@
 // the title is its main text, the message its informative text, and its
 // buttons are named "defaultButton", "alternateButton" and "otherButton", so
 // that a test can find the box and click the real button. Return presses the
-// default button. Escape, like closing the box, presses the button titled
-// "Cancel" (in the user's language), or the only button of a one-button
-// sheet; on any other sheet it does nothing and the sheet waits for a button,
-// so Escape never gives a code the sheet does not offer.
+// default button. Escape, like closing the box, presses the button that the
+// texts name as escapeButton; on a sheet that names none, or names a button
+// it lacks, it does nothing and the sheet waits for a button, so Escape never
+// gives a code the sheet does not offer. A sheet without buttons gets an "OK"
+// default button, which Escape presses too.
 class qtAlertSheetHost : public alertSheetHost {
     Q_DECLARE_TR_FUNCTIONS(qtAlertSheetHost)
 

@@ -46,37 +46,54 @@ QMessageBox* wizardAlertSheetTest::openSheet() const {
     return nullptr;
 }
 
+// In the escape and code columns: no button.
+constexpr int none = 99;
+
 void wizardAlertSheetTest::answers_data() {
     QTest::addColumn<QStringList>("buttons"); // default, alternate, other
-    QTest::addColumn<QString>("press");       // a button's name, "return" or "escape"
-    QTest::addColumn<int>("code");            // what the end handler gets; 99: nothing
+    QTest::addColumn<int>("escape");          // the code of the texts' escapeButton
+    QTest::addColumn<QString>("press");       // a button's name, "return", "escape" or "close"
+    QTest::addColumn<int>("code");            // what the end handler gets
 
     const QStringList quit = {"Quit", "", "Cancel"};
     const QStringList replace = {"Don't Replace", "", "Replace"};
     const QStringList notice = {"OK", "", ""};
     const QStringList three = {"Save", "Don't Save", "Cancel"};
-    QTest::newRow("default button") << quit << "defaultButton" << 1;
-    QTest::newRow("other button") << quit << "otherButton" << -1;
-    QTest::newRow("alternate button") << three << "alternateButton" << 0;
-    QTest::newRow("Return is the default") << replace << "return" << 1;
-    QTest::newRow("Escape is Cancel") << quit << "escape" << -1;
-    QTest::newRow("Escape is Cancel of three") << three << "escape" << -1;
-    QTest::newRow("Escape is the only button") << notice << "escape" << 1;
-    QTest::newRow("Escape without Cancel answers nothing") << replace << "escape" << 99;
-    QTest::newRow("closing without Cancel answers nothing") << replace << "close" << 99;
-    QTest::newRow("no button gives OK") << QStringList{"", "", ""} << "defaultButton" << 1;
+    const QStringList empty = {"", "", ""};
+    // clang-format off
+    QTest::newRow("default button")                    << quit    << -1   << "defaultButton"   << 1;
+    QTest::newRow("other button")                      << quit    << -1   << "otherButton"     << -1;
+    QTest::newRow("alternate button")                  << three   << -1   << "alternateButton" << 0;
+    QTest::newRow("Return is the default")             << replace << none << "return"          << 1;
+    QTest::newRow("Escape is Cancel")                  << quit    << -1   << "escape"          << -1;
+    QTest::newRow("closing is Cancel")                 << quit    << -1   << "close"           << -1;
+    QTest::newRow("Escape is Cancel of three")         << three   << -1   << "escape"          << -1;
+    QTest::newRow("Escape is the alternate button")    << three   << 0    << "escape"          << 0;
+    QTest::newRow("Escape is the only button")         << notice  << 1    << "escape"          << 1;
+    QTest::newRow("Escape without one answers nothing")  << replace << none << "escape"        << none;
+    QTest::newRow("closing without one answers nothing") << replace << none << "close"         << none;
+    QTest::newRow("a Cancel text is no Escape")        << three   << none << "escape"          << none;
+    QTest::newRow("a lone button is no Escape")        << notice  << none << "escape"          << none;
+    QTest::newRow("Escape on a missing button")        << notice  << -1   << "escape"          << none;
+    QTest::newRow("no button gives OK")                << empty   << none << "defaultButton"   << 1;
+    QTest::newRow("Escape presses the given OK")       << empty   << none << "escape"          << 1;
+    // clang-format on
 }
 
-// Shows that each way of answering gives the code of its button, and that a
-// sheet without "Cancel" cannot be left with Escape or by closing it.
+// Shows that each way of answering gives the code of its button, that
+// Escape and closing press the button the texts name and no other, and that
+// a sheet without one cannot be left with Escape or by closing it.
 void wizardAlertSheetTest::answers() {
     QFETCH(QStringList, buttons);
+    QFETCH(int, escape);
     QFETCH(QString, press);
     QFETCH(int, code);
     qtAlertSheetHost host(window.get());
     std::optional<int> answer;
-    host.beginAlertSheet({"Title", buttons[0], buttons[1], buttons[2], "Message"},
-                         [&](int returnCode) { answer = returnCode; });
+    alertSheetTexts texts{"Title", buttons[0], buttons[1], buttons[2], "Message", std::nullopt};
+    if (escape != none)
+        texts.escapeButton = static_cast<alertReturnCode>(escape);
+    host.beginAlertSheet(texts, [&](int returnCode) { answer = returnCode; });
     QMessageBox* box = openSheet();
     QVERIFY(box);
     QCOMPARE(box->windowModality(), Qt::WindowModal);
@@ -95,7 +112,7 @@ void wizardAlertSheetTest::answers() {
         QTest::mouseClick(box->findChild<QPushButton*>(press), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
 
-    if (code == 99) {
+    if (code == none) {
         QVERIFY(!answer);
         QCOMPARE(openSheet(), box);
         return;
@@ -110,10 +127,11 @@ void wizardAlertSheetTest::endHandlerRunsAfterTheBoxHasGone() {
     qtAlertSheetHost host(window.get());
     QList<int> answers;
     int visibleInHandler = -1;
-    host.beginAlertSheet({"First", "OK", "", "", ""}, [&](int returnCode) {
+    host.beginAlertSheet({"First", "OK", "", "", "", alertDefaultReturn}, [&](int returnCode) {
         answers << returnCode;
         visibleInHandler = openSheet() ? 1 : 0;
-        host.beginAlertSheet({"Second", "OK", "", "", ""}, [&](int next) { answers << next; });
+        host.beginAlertSheet({"Second", "OK", "", "", "", alertDefaultReturn},
+                             [&](int next) { answers << next; });
     });
     QTest::mouseClick(openSheet()->findChild<QPushButton*>("defaultButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
@@ -129,7 +147,8 @@ void wizardAlertSheetTest::noWindowNoSheet() {
     qtAlertSheetHost host(window.get());
     window.reset();
     bool called = false;
-    host.beginAlertSheet({"Title", "OK", "", "", ""}, [&](int) { called = true; });
+    host.beginAlertSheet({"Title", "OK", "", "", "", alertDefaultReturn},
+                         [&](int) { called = true; });
     QCoreApplication::sendPostedEvents();
     QVERIFY(!called);
     QVERIFY(QApplication::topLevelWidgets().isEmpty());

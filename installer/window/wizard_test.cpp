@@ -425,6 +425,7 @@ void wizardTest::replaceQuestion() {
     QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Replace");
     QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
     QCOMPARE(box->defaultButton(), box->findChild<QPushButton*>("defaultButton"));
+    QVERIFY(!box->escapeButton());
     // Nothing is copied while the question waits, and Escape does not answer it.
     QVERIFY(!QFile::exists(destination() + "beta"));
     QTest::keyClick(box, Qt::Key_Escape);
@@ -533,6 +534,7 @@ void wizardTest::quitQuestion() {
     QCOMPARE(box->findChild<QPushButton*>("defaultButton")->text(), "Quit");
     QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Cancel");
     QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
+    QCOMPARE(box->escapeButton(), box->findChild<QPushButton*>("otherButton"));
     QVERIFY(delegate->window->isVisible());
     QCOMPARE(terminated->size(), 0);
     if (answer == "escape") {
@@ -632,7 +634,7 @@ void wizardTest::translation() {
     click("doneButton");
     const QString quit = openSheet()->findChild<QPushButton*>("defaultButton")->text();
     QCOMPARE(quit == "Quit", locale != "ja_JP");
-    // Escape presses "Cancel" in either language.
+    // Escape presses the quit question's "Cancel" in either language.
     QTest::keyClick(openSheet(), Qt::Key_Escape);
     settle();
     QVERIFY(!openSheet());

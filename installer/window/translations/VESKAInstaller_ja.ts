@@ -192,10 +192,6 @@
 <context>
     <name>qtAlertSheetHost</name>
     <message>
-        <source>Cancel</source>
-        <translation>キャンセル</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>OK</translation>
     </message>
