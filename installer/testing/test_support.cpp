@@ -1,11 +1,11 @@
-// Helpers for the core's tests.
+// Helpers for the installer's tests.
 #include "test_support.h"
+#include "test_main.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <memory>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -17,10 +17,13 @@ QString testHome() {
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path())) << path.toStdString();
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        failTest(QStringLiteral("cannot make the folder of ") + path);
+        return;
+    }
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        failTest(QStringLiteral("cannot write ") + path);
 }
 
 QByteArray readFile(const QString& path) {
@@ -32,8 +35,9 @@ QByteArray readFile(const QString& path) {
 
 void setFileDate(const QString& path, const QDateTime& date) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
-    ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+    if (!file.open(QIODevice::ReadWrite) ||
+        !file.setFileTime(date, QFileDevice::FileModificationTime))
+        failTest(QStringLiteral("cannot set the date of ") + path);
 }
 
 QDateTime fileDate(const QString& path) {

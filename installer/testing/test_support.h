@@ -1,5 +1,6 @@
-// Helpers for the core's tests: the temporary home, files with chosen dates,
-// and an alert sheet host that records sheets and answers them later.
+// Helpers for the installer's tests: the temporary home, files with chosen
+// dates, and an alert sheet host that records sheets and answers them later.
+// A helper that cannot do its work fails the running test (failTest).
 #pragma once
 #include "alert_sheet.h"
 #include <QByteArray>
@@ -17,7 +18,7 @@ void PrintTo(const QString& text, std::ostream* out);
 // The temporary HOME that test_main.cpp made for this test process.
 QString testHome();
 
-// Writes bytes to path, making missing folders; fails the test when it cannot.
+// Writes bytes to path, making missing folders.
 void writeFile(const QString& path, const QByteArray& bytes);
 // The whole file at path, or an empty array when it cannot be read.
 QByteArray readFile(const QString& path);

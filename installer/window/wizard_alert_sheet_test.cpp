@@ -1,10 +1,10 @@
 // Shows the Qt alert sheets at work on a real window under the offscreen
 // platform: texts, buttons, return codes, Return and Escape.
 #include "qt_alert_sheet.h"
+#include "test_main.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 
@@ -154,15 +154,6 @@ void wizardAlertSheetTest::noWindowNoSheet() {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-// A HOME of its own, like every test of the installer.
-int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    QApplication app(argc, argv);
-    wizardAlertSheetTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+INSTALLER_QTEST_MAIN(wizardAlertSheetTest)
 
 #include "wizard_alert_sheet_test.moc"

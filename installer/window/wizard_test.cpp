@@ -2,6 +2,8 @@
 // option sheet, the passes with their sheets, quitting and the translation.
 #include "app_delegate.h"
 #include "installer_translation.h"
+#include "test_main.h"
+#include "test_support.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -37,25 +39,6 @@ const QString textD = "When the \"Install\" button is pushed, installation start
 const QString textE = "When the \"Uninstall\" button is pushed, uninstallation starts.\n\n"
                       "To discontinue uninstallation, push \"Done\" button under the left.";
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void setDate(const QString& path, const QDateTime& date) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(date, QFileDevice::FileModificationTime));
-}
-
-// Lets queued end handlers and deferred deletions run.
 // A radio row takes clicks on its circle and label only, not on the empty
 // rest of its row, which the centre of a short row falls in.
 void clickRow(QAbstractButton* row) {
@@ -63,6 +46,7 @@ void clickRow(QAbstractButton* row) {
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
 }
 
+// Lets queued end handlers and deferred deletions run.
 void settle() {
     for (int round = 0; round < 3; ++round) {
         QCoreApplication::sendPostedEvents();
@@ -106,8 +90,9 @@ private:
     void goToPage(int page);
     QMessageBox* openSheet() const;
     void answerSheet(const char* buttonName);
-    QString destination() const { return home() + "/Library/Application Support/VESKA/Add-ons/"; }
-    static QString home() { return qEnvironmentVariable("HOME"); }
+    QString destination() const {
+        return testHome() + "/Library/Application Support/VESKA/Add-ons/";
+    }
     QStringList tickedNames() const;
 
     std::unique_ptr<QTemporaryDir> root;
@@ -119,8 +104,8 @@ private:
 
 void wizardTest::init() {
     // HOME itself is made once, in main; each test starts with it empty.
-    QDir(home() + "/Library").removeRecursively();
-    QDir(home() + "/.local").removeRecursively();
+    QDir(testHome() + "/Library").removeRecursively();
+    QDir(testHome() + "/.local").removeRecursively();
     root = std::make_unique<QTemporaryDir>();
     QVERIFY(root->isValid());
     // The bundle stands beside its "Installer Item" folder.
@@ -411,8 +396,8 @@ void wizardTest::replaceQuestion() {
     QFETCH(QString, answer);
     QFETCH(bool, replaced);
     writeFile(destination() + "alpha", "alpha 3, newer");
-    setDate(destination() + "alpha", QDateTime::currentDateTime());
-    setDate(itemFolder + "/alpha", QDateTime::currentDateTime().addDays(-30));
+    setFileDate(destination() + "alpha", QDateTime::currentDateTime());
+    setFileDate(itemFolder + "/alpha", QDateTime::currentDateTime().addDays(-30));
     launch();
     goToPage(2);
     click("instButton");
@@ -487,7 +472,7 @@ void wizardTest::uninstallThroughWindow() {
     QVERIFY(!QFile::exists(destination() + "say \"hi\""));
     QVERIFY(!QFile::exists(destination() + "Sub/gamma"));
     QVERIFY(QFileInfo(destination() + "Sub").isDir());
-    const QString trash = home() + "/.local/share/Trash/files/";
+    const QString trash = testHome() + "/.local/share/Trash/files/";
     QCOMPARE(readFile(trash + "say \"hi\""), "q");
     QCOMPARE(readFile(trash + "gamma"), "g");
     // The list stays as it was until it is filled again.
@@ -602,7 +587,7 @@ void wizardTest::unusableSettingsFile() {
     chooseKind(1);
     goToPage(2);
     QVERIFY(!control<QPushButton>("instButton")->isEnabled());
-    QVERIFY(!QDir(home() + "/Library").exists());
+    QVERIFY(!QDir(testHome() + "/Library").exists());
 }
 
 void wizardTest::translation_data() {
@@ -642,18 +627,6 @@ void wizardTest::translation() {
     QCoreApplication::removeTranslator(&translator);
 }
 
-// The tests get a HOME of their own before anything reads it (GLib keeps
-// the first one it sees), so nothing touches the real one.
-int main(int argc, char* argv[]) {
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qunsetenv(name);
-    QApplication app(argc, argv);
-    wizardTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+INSTALLER_QTEST_MAIN(wizardTest)
 
 #include "wizard_test.moc"
