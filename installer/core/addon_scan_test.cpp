@@ -44,10 +44,11 @@ TEST_P(scanEmptyTest, givesEmptyList) {
     EXPECT_TRUE(scanAddonFolder(root.path()).isEmpty()) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, scanEmptyTest,
-                         testing::Values(emptyCase{"only subfolders", {}},
-                                         emptyCase{"only skipped names",
-                                                   {"_pref", ".DS_Store", "_a/b", ".c/d"}}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(cases, scanEmptyTest, testing::Values(
+    emptyCase{"only subfolders",    {}},
+    emptyCase{"only skipped names", {"_pref", ".DS_Store", "_a/b", ".c/d"}}));
+// clang-format on
 
 // Shows that a folder that is not there gives an empty list.
 TEST(scanAddonFolder, missingFolderGivesEmptyList) {

@@ -148,14 +148,13 @@ TEST_P(standardizePathTest, dropsEmptyAndDotAndResolvesDotDot) {
     EXPECT_EQ(desktopServices::standardizePath(GetParam().path), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, standardizePathTest,
-    testing::Values(standardizeCase{"/a/b/../Installer Item", "/a/Installer Item"},
-                    standardizeCase{"/a//b/./c/", "/a/b/c"},
-                    standardizeCase{"/a/Tool.app/Contents/Resources/Installer Item/_pref",
-                                    "/a/Tool.app/Contents/Resources/Installer Item/_pref"},
-                    standardizeCase{"/Users/tovi/Desktop/Installer Item",
-                                    "/Users/tovi/Desktop/Installer Item"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(cases, standardizePathTest, testing::Values(
+    standardizeCase{"/a/b/../Installer Item",                              "/a/Installer Item"},
+    standardizeCase{"/a//b/./c/",                                          "/a/b/c"},
+    standardizeCase{"/a/Tool.app/Contents/Resources/Installer Item/_pref", "/a/Tool.app/Contents/Resources/Installer Item/_pref"},
+    standardizeCase{"/Users/tovi/Desktop/Installer Item",                  "/Users/tovi/Desktop/Installer Item"}));
+// clang-format on
 
 // Shows that the home folder is HOME.
 TEST(desktopServices, homePathIsHome) {

@@ -109,32 +109,33 @@ TEST_P(installPolicyTest, followsPolicyTable) {
 constexpr int dontReplace = alertDefaultReturn;
 constexpr int replace = alertOtherReturn;
 
-INSTANTIATE_TEST_SUITE_P(
-    table, installPolicyTest,
-    testing::Values(policyCase{replaceAll, relation::newer, 0, false, true},
-                    policyCase{replaceAll, relation::same, 0, false, true},
-                    policyCase{replaceAll, relation::older, 0, false, true},
-                    policyCase{keepAll, relation::newer, 0, false, false},
-                    policyCase{keepAll, relation::same, 0, false, false},
-                    policyCase{keepAll, relation::older, 0, false, false},
-                    policyCase{keepAll, relation::missing, 0, false, true},
-                    policyCase{askAll, relation::newer, dontReplace, true, false},
-                    policyCase{askAll, relation::newer, replace, true, true},
-                    policyCase{askAll, relation::same, dontReplace, true, false},
-                    policyCase{askAll, relation::same, replace, true, true},
-                    policyCase{askAll, relation::older, dontReplace, true, false},
-                    policyCase{askAll, relation::older, replace, true, true},
-                    policyCase{askAll, relation::missing, 0, false, true},
-                    policyCase{keepNewer, relation::newer, 0, false, false},
-                    policyCase{keepNewer, relation::same, 0, false, true},
-                    policyCase{keepNewer, relation::older, 0, false, true},
-                    policyCase{askNewer, relation::newer, dontReplace, true, false},
-                    policyCase{askNewer, relation::newer, replace, true, true},
-                    policyCase{askNewer, relation::same, 0, false, true},
-                    policyCase{askNewer, relation::older, 0, false, true},
-                    policyCase{-1, relation::newer, 0, false, true},
-                    policyCase{5, relation::newer, 0, false, true},
-                    policyCase{99, relation::older, 0, false, true}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(table, installPolicyTest, testing::Values(
+    policyCase{replaceAll, relation::newer,   0,           false, true},
+    policyCase{replaceAll, relation::same,    0,           false, true},
+    policyCase{replaceAll, relation::older,   0,           false, true},
+    policyCase{keepAll,    relation::newer,   0,           false, false},
+    policyCase{keepAll,    relation::same,    0,           false, false},
+    policyCase{keepAll,    relation::older,   0,           false, false},
+    policyCase{keepAll,    relation::missing, 0,           false, true},
+    policyCase{askAll,     relation::newer,   dontReplace, true,  false},
+    policyCase{askAll,     relation::newer,   replace,     true,  true},
+    policyCase{askAll,     relation::same,    dontReplace, true,  false},
+    policyCase{askAll,     relation::same,    replace,     true,  true},
+    policyCase{askAll,     relation::older,   dontReplace, true,  false},
+    policyCase{askAll,     relation::older,   replace,     true,  true},
+    policyCase{askAll,     relation::missing, 0,           false, true},
+    policyCase{keepNewer,  relation::newer,   0,           false, false},
+    policyCase{keepNewer,  relation::same,    0,           false, true},
+    policyCase{keepNewer,  relation::older,   0,           false, true},
+    policyCase{askNewer,   relation::newer,   dontReplace, true,  false},
+    policyCase{askNewer,   relation::newer,   replace,     true,  true},
+    policyCase{askNewer,   relation::same,    0,           false, true},
+    policyCase{askNewer,   relation::older,   0,           false, true},
+    policyCase{-1,         relation::newer,   0,           false, true},
+    policyCase{5,          relation::newer,   0,           false, true},
+    policyCase{99,         relation::older,   0,           false, true}));
+// clang-format on
 
 // Shows the replace question and the end notice with their exact texts.
 TEST_F(installPassTest, sheetTextsAreExact) {

@@ -46,13 +46,14 @@ TEST_P(locateInstallerItemTest, picksFirstExistingCandidate) {
     EXPECT_EQ(locateInstallerItem(services), expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    layouts, locateInstallerItemTest,
-    testing::Values(layoutCase{"only inside", true, false, false, "inside"},
-                    layoutCase{"only beside", false, false, true, "beside"},
-                    layoutCase{"both: inside wins", true, false, true, "inside"},
-                    layoutCase{"a file inside counts", true, true, true, "inside"},
-                    layoutCase{"neither: fallback", false, false, false, "fallback"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(layouts, locateInstallerItemTest, testing::Values(
+    layoutCase{"only inside",          true,  false, false, "inside"},
+    layoutCase{"only beside",          false, false, true,  "beside"},
+    layoutCase{"both: inside wins",    true,  false, true,  "inside"},
+    layoutCase{"a file inside counts", true,  true,  true,  "inside"},
+    layoutCase{"neither: fallback",    false, false, false, "fallback"}));
+// clang-format on
 
 // Shows that where the executable stands for the bundle, the folder beside
 // the executable is found.

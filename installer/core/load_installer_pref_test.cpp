@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -19,38 +20,64 @@ protected:
     void showDestPath(const QString& text) override { shown << text; }
 };
 
-struct loadCase {
-    const char* what;
-    bool writePref;
-    QByteArray pref;
-    const char* destPath;    // expected, when usable
-    const char* fullPathEnd; // expected after the home folder, when usable
-    const char* problem;     // expected end of the problem text, when unusable
+// The launch read of a settings file pref in a fresh item folder; no pref,
+// no file.
+class loadInstallerPrefTest : public testing::Test {
+protected:
+    void load(const std::optional<QByteArray>& pref) {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
+        if (pref)
+            writeFile(root.path() + "/Installer Item/_pref", *pref);
+        services.setBundlePath(root.path() + "/VESKAInstaller");
+        session.loadInstallerPref();
+    }
+
+    QTemporaryDir root{testHome() + "/load-XXXXXX"};
+    desktopServices services;
+    fieldSession session{services};
 };
 
-class loadInstallerPrefTest : public testing::TestWithParam<loadCase> {};
+struct usableCase {
+    const char* what;
+    QByteArray pref;
+    const char* destPath;
+    const char* fullPathEnd; // after the home folder
+};
 
-TEST_P(loadInstallerPrefTest, fillsPathsOrExplains) {
-    const loadCase& c = GetParam();
-    QTemporaryDir root(testHome() + "/load-XXXXXX");
-    ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
-    if (c.writePref)
-        writeFile(root.path() + "/Installer Item/_pref", c.pref);
+class usablePrefTest : public loadInstallerPrefTest,
+                       public testing::WithParamInterface<usableCase> {};
 
-    desktopServices services;
-    services.setBundlePath(root.path() + "/VESKAInstaller");
-    fieldSession session(services);
-    session.loadInstallerPref();
-
+TEST_P(usablePrefTest, fillsPathsAndShowsThem) {
+    const usableCase& c = GetParam();
+    load(c.pref);
     ASSERT_EQ(session.shown.size(), 1) << c.what;
-    if (!c.problem) {
-        EXPECT_EQ(session.destPath, QString::fromUtf8(c.destPath)) << c.what;
-        EXPECT_EQ(session.destFullPath, testHome() + QString::fromUtf8(c.fullPathEnd)) << c.what;
-        EXPECT_EQ(session.shown.front(), session.destFullPath);
-        EXPECT_TRUE(session.prefProblemText.isEmpty());
-        EXPECT_TRUE(session.canRunPass());
-        return;
-    }
+    EXPECT_EQ(session.destPath, QString::fromUtf8(c.destPath)) << c.what;
+    EXPECT_EQ(session.destFullPath, testHome() + QString::fromUtf8(c.fullPathEnd)) << c.what;
+    EXPECT_EQ(session.shown.front(), session.destFullPath);
+    EXPECT_TRUE(session.prefProblemText.isEmpty());
+    EXPECT_TRUE(session.canRunPass());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(cases, usablePrefTest, testing::Values(
+    usableCase{"nested",          prefBytes("Host", "Host:Add-ons"), "Host:Add-ons", "/Library/Application Support/Host/Add-ons/"},
+    usableCase{"empty subfolder", prefBytes("Host", ""),             "",             "/Library/Application Support//"}));
+// clang-format on
+
+struct unusableCase {
+    const char* what;
+    std::optional<QByteArray> pref;
+    const char* problem; // the end of the problem text
+};
+
+class unusablePrefTest : public loadInstallerPrefTest,
+                         public testing::WithParamInterface<unusableCase> {};
+
+TEST_P(unusablePrefTest, explainsAndLetsNoPassRun) {
+    const unusableCase& c = GetParam();
+    load(c.pref);
+    ASSERT_EQ(session.shown.size(), 1) << c.what;
     EXPECT_TRUE(session.destPath.isEmpty()) << c.what;
     EXPECT_TRUE(session.destFullPath.isEmpty()) << c.what;
     EXPECT_FALSE(session.canRunPass());
@@ -61,29 +88,14 @@ TEST_P(loadInstallerPrefTest, fillsPathsOrExplains) {
     EXPECT_FALSE(session.prefProblemText.contains('\n'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, loadInstallerPrefTest,
-    testing::Values(loadCase{"nested", true, prefBytes("Host", "Host:Add-ons"), "Host:Add-ons",
-                             "/Library/Application Support/Host/Add-ons/", nullptr},
-                    loadCase{"empty subfolder", true, prefBytes("Host", ""), "",
-                             "/Library/Application Support//", nullptr},
-                    loadCase{"missing",
-                             false,
-                             {},
-                             nullptr,
-                             nullptr,
-                             "it cannot be read at any of its three places."},
-                    loadCase{"short", true,
-                             QByteArray("\x09"
-                                        "ab",
-                                        3),
-                             nullptr, nullptr, "it is shorter than its length bytes say."},
-                    loadCase{"not UTF-8", true, prefBytes("x", "\xff"), nullptr, nullptr,
-                             "its destination folder is not valid UTF-8."},
-                    loadCase{"NUL", true, prefBytes("x", QByteArray("a\0b", 3)), nullptr, nullptr,
-                             "its destination folder holds a NUL character."},
-                    loadCase{"parent", true, prefBytes("x", "..:..:Desktop"), nullptr, nullptr,
-                             "its destination folder holds a \"..\" component."}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(cases, unusablePrefTest, testing::Values(
+    unusableCase{"missing",   std::nullopt,                          "it cannot be read at any of its three places."},
+    unusableCase{"short",     QByteArray("\x09" "ab", 3),            "it is shorter than its length bytes say."},
+    unusableCase{"not UTF-8", prefBytes("x", "\xff"),                "its destination folder is not valid UTF-8."},
+    unusableCase{"NUL",       prefBytes("x", QByteArray("a\0b", 3)), "its destination folder holds a NUL character."},
+    unusableCase{"parent",    prefBytes("x", "..:..:Desktop"),       "its destination folder holds a \"..\" component."}));
+// clang-format on
 
 // Shows that with an unusable settings file neither pass touches anything
 // or shows a sheet.

@@ -21,12 +21,16 @@ TEST_P(replacePolicyTest, decidesAsTable) {
     EXPECT_EQ(decideReplace(row.instKind, itemMissing), keepTicked) << row.instKind;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    table, replacePolicyTest,
-    testing::Values(policyRow{replaceAll, keepTicked, keepTicked},
-                    policyRow{keepAll, untick, untick}, policyRow{askAll, ask, ask},
-                    policyRow{keepNewer, untick, keepTicked}, policyRow{askNewer, ask, keepTicked},
-                    policyRow{-1, keepTicked, keepTicked}, policyRow{5, keepTicked, keepTicked},
-                    policyRow{1000, keepTicked, keepTicked}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(table, replacePolicyTest, testing::Values(
+    policyRow{replaceAll, keepTicked, keepTicked},
+    policyRow{keepAll,    untick,     untick},
+    policyRow{askAll,     ask,        ask},
+    policyRow{keepNewer,  untick,     keepTicked},
+    policyRow{askNewer,   ask,        keepTicked},
+    policyRow{-1,         keepTicked, keepTicked},
+    policyRow{5,          keepTicked, keepTicked},
+    policyRow{1000,       keepTicked, keepTicked}));
+// clang-format on
 
 } // namespace

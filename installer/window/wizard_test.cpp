@@ -320,22 +320,16 @@ void wizardTest::optionSheet_data() {
     QTest::addColumn<QString>("close"); // ok, cancel, escape, return, closeBox
     QTest::addColumn<qint64>("instKind");
 
-    QTest::newRow("OK stores the row") << "keepAllRow"
-                                       << "ok" << qint64(1);
-    QTest::newRow("Return is OK") << "replaceAllRow"
-                                  << "return" << qint64(0);
-    QTest::newRow("OK on the first row") << "replaceAllRow"
-                                         << "ok" << qint64(0);
-    QTest::newRow("OK on the middle row") << "askAllRow"
-                                          << "ok" << qint64(2);
-    QTest::newRow("OK on the fourth row") << "keepNewerRow"
-                                          << "ok" << qint64(3);
-    QTest::newRow("Cancel keeps the policy") << "keepAllRow"
-                                             << "cancel" << qint64(4);
-    QTest::newRow("Escape is Cancel") << "askAllRow"
-                                      << "escape" << qint64(4);
-    QTest::newRow("closing is Cancel") << "keepNewerRow"
-                                       << "closeBox" << qint64(4);
+    // clang-format off
+    QTest::newRow("OK stores the row")       << "keepAllRow"    << "ok"       << qint64(1);
+    QTest::newRow("Return is OK")            << "replaceAllRow" << "return"   << qint64(0);
+    QTest::newRow("OK on the first row")     << "replaceAllRow" << "ok"       << qint64(0);
+    QTest::newRow("OK on the middle row")    << "askAllRow"     << "ok"       << qint64(2);
+    QTest::newRow("OK on the fourth row")    << "keepNewerRow"  << "ok"       << qint64(3);
+    QTest::newRow("Cancel keeps the policy") << "keepAllRow"    << "cancel"   << qint64(4);
+    QTest::newRow("Escape is Cancel")        << "askAllRow"     << "escape"   << qint64(4);
+    QTest::newRow("closing is Cancel")       << "keepNewerRow"  << "closeBox" << qint64(4);
+    // clang-format on
 }
 
 // Shows that the option sheet opens on the policy in force, and that only OK
@@ -385,8 +379,10 @@ void wizardTest::replaceQuestion_data() {
     QTest::addColumn<QString>("answer"); // the button of the sheet, or a key
     QTest::addColumn<bool>("replaced");
 
-    QTest::newRow("Replace") << "otherButton" << true;
+    // clang-format off
+    QTest::newRow("Replace")       << "otherButton"   << true;
     QTest::newRow("Don't Replace") << "defaultButton" << false;
+    // clang-format on
 }
 
 // Shows that the replace question is asked on the window for a newer
@@ -484,16 +480,13 @@ void wizardTest::quitQuestion_data() {
     QTest::addColumn<QString>("answer"); // the button of the sheet, or escape
     QTest::addColumn<bool>("quits");
 
-    QTest::newRow("Done, Quit") << "done"
-                                << "defaultButton" << true;
-    QTest::newRow("Done, Cancel") << "done"
-                                  << "otherButton" << false;
-    QTest::newRow("Done, Escape") << "done"
-                                  << "escape" << false;
-    QTest::newRow("close, Quit") << "close"
-                                 << "defaultButton" << true;
-    QTest::newRow("close, Cancel") << "close"
-                                   << "otherButton" << false;
+    // clang-format off
+    QTest::newRow("Done, Quit")    << "done"  << "defaultButton" << true;
+    QTest::newRow("Done, Cancel")  << "done"  << "otherButton"   << false;
+    QTest::newRow("Done, Escape")  << "done"  << "escape"        << false;
+    QTest::newRow("close, Quit")   << "close" << "defaultButton" << true;
+    QTest::newRow("close, Cancel") << "close" << "otherButton"   << false;
+    // clang-format on
 }
 
 // Shows that before any pass has ended both ways of quitting ask on the
@@ -596,14 +589,13 @@ void wizardTest::translation_data() {
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("firstLine");
 
-    QTest::newRow("Japanese") << "ja_JP" << true << "次へ(&N)"
-                              << "よろしければ「次へ」ボタンを押してください。";
-    QTest::newRow("English") << "en_US" << false << "&Next"
-                             << "If it may, please push \"next\" button.";
-    QTest::newRow("C") << "C" << false << "&Next"
-                       << "If it may, please push \"next\" button.";
-    QTest::newRow("German") << "de_DE" << false << "&Next"
-                            << "If it may, please push \"next\" button.";
+    const QString english = "If it may, please push \"next\" button.";
+    // clang-format off
+    QTest::newRow("Japanese") << "ja_JP" << true  << "次へ(&N)" << "よろしければ「次へ」ボタンを押してください。";
+    QTest::newRow("English")  << "en_US" << false << "&Next"    << english;
+    QTest::newRow("C")        << "C"     << false << "&Next"    << english;
+    QTest::newRow("German")   << "de_DE" << false << "&Next"    << english;
+    // clang-format on
 }
 
 // Shows that a Japanese locale loads the Japanese translation into the whole
