@@ -104,7 +104,7 @@ TEST_F(desktopServicesTest, removeAndCreateFolders) {
 }
 
 // Shows that a file goes to the home trash with an info file whose Path=
-// is the percent-encoded original path.
+// is the percent-encoded path it was trashed from.
 TEST_F(desktopServicesTest, trashesIntoHomeTrash) {
     const QString file = path("tr\"ash\\ me é");
     writeFile(file, "bytes");

@@ -93,8 +93,8 @@ Qt::ItemFlags listController::flags(const QModelIndex& index) const {
 }
 
 bool listController::setData(const QModelIndex& index, const QVariant& value, int role) {
-    // The proposed value is not read: a click flips the flag, whatever the
-    // box showed, as the original table did.
+    // The proposed value is not read: the list's own flag decides, the one
+    // the passes read, and a click flips it, "1" to "0" and any other to "1".
     Q_UNUSED(value);
     if (role != Qt::CheckStateRole ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -27,8 +27,8 @@ protected:
         QDir(trash).removeRecursively();
     }
 
-    // The original path that the trash's info file records for a trashed
-    // name, percent-decoded; empty when there is no such info file.
+    // The path that the trash's info file records a trashed name as coming
+    // from, percent-decoded; empty when there is no such info file.
     QString trashedFrom(const QString& name) const {
         const QByteArray info = readFile(trash + "/info/" + name + ".trashinfo");
         const qsizetype start = info.indexOf("\nPath=");
@@ -53,7 +53,7 @@ protected:
     installerSession session{services};
 };
 
-// Shows that ticked files go to the Trash with their original paths
+// Shows that ticked files go to the Trash with the paths they came from
 // recorded, whatever their names hold; an unticked one and the subfolders
 // stay; flags and list are unchanged; no sheet is shown.
 TEST_F(uninstallPassTest, trashesTickedFiles) {

@@ -73,8 +73,8 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
     add(texts.alternateButton, "alternateButton", alertAlternateReturn, QMessageBox::ActionRole);
     add(texts.otherButton, "otherButton", alertOtherReturn, QMessageBox::ActionRole);
     if (buttonCount == 0) {
-        // A sheet without buttons could never be answered; like the platform's
-        // alerts it gets an "OK" as its default button.
+        // A sheet without buttons could never be answered, so it gets an "OK"
+        // as its default button.
         defaultButton = add(tr("OK"), "defaultButton", alertDefaultReturn, QMessageBox::AcceptRole);
         escapeButton = defaultButton;
     }
