@@ -181,9 +181,4 @@ bool atomicFile::commit() {
     return true;
 }
 
-bool writeFileAtomically(std::string_view path, std::string_view bytes) {
-    atomicFile file(path);
-    return file.put(bytes) && file.commit();
-}
-
 } // namespace plindar_core
