@@ -3,8 +3,10 @@
 // converted whole.
 #include "encoder.h"
 
+#include "files.h"
+#include "refusing_sink.h"
 #include "test_paths.h"
-#include "test_support.h"
+#include "whole_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,6 @@
 #include <set>
 #include <string>
 
-using plindar_core::byteSink;
-using plindar_core::convertWhole;
 using plindar_core::encodingSink;
 using plindar_core::outputEncoding;
 using plindar_core::selectEncoding;
@@ -133,12 +133,11 @@ class EncoderStreaming : public testing::TestWithParam<outputEncoding> {};
 
 TEST_P(EncoderStreaming, GivesTheBytesOfAWholeConversionInAnyChunks) {
     const std::string text = mixedText();
-    std::string whole;
-    ASSERT_TRUE(convertWhole(text, GetParam(), whole));
+    const std::optional<std::string> whole = reference::convertWhole(text, GetParam());
+    ASSERT_TRUE(whole);
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
                               std::size_t{64}, std::size_t{4099}, text.size()}) {
-        EXPECT_EQ(std::optional<std::string>(whole), convertStreamed(text, GetParam(), chunk))
-            << "chunk " << chunk;
+        EXPECT_EQ(whole, convertStreamed(text, GetParam(), chunk)) << "chunk " << chunk;
     }
 }
 
@@ -180,13 +179,8 @@ TEST(EncoderFailures, FirstRefusedCharacterStopsEverything) {
     EXPECT_EQ(encodingSink::result::unconvertible, sink.finish());
 }
 
-class refusingSink : public byteSink {
-public:
-    bool put(std::string_view) override { return false; }
-};
-
 TEST(EncoderFailures, RefusingSinkIsReported) {
-    refusingSink out;
+    plindar_test::refusingSink out({.bytes = 0});
     encodingSink sink(jis, out);
     const std::string big(3 << 20, 'a'); // larger than the converter's buffer
     EXPECT_FALSE(sink.put(big));

@@ -2,24 +2,22 @@
 // by piece, and that a sink that refuses bytes stops it.
 #include "html_writer.h"
 
-#include "test_support.h"
+#include "files.h"
+#include "reference_dialect.h"
+#include "refusing_sink.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using plindar_core::buildDocument;
-using plindar_core::byteSink;
 using plindar_core::stringSink;
 using plindar_core::styleList;
 using plindar_test::golden;
+using plindar_test::refusingSink;
+using reference::documentAround;
 
 namespace {
-
-const std::string headText =
-    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-    "charset=UTF-8\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
-const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
 
 std::string build(const std::string& text, std::optional<std::string_view> head = "head",
                   const std::string& prpty = "none", const std::string& encode = "UTF-8") {
@@ -48,7 +46,7 @@ class HtmlWriterRows : public testing::TestWithParam<bodyCase> {};
 
 TEST_P(HtmlWriterRows, WritesTheseRows) {
     const bodyCase& c = GetParam();
-    EXPECT_EQ(headText + c.expectedRows + tailText, build(c.text, "head", c.prpty)) << c.what;
+    EXPECT_EQ(documentAround("UTF-8", c.expectedRows), build(c.text, "head", c.prpty)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,8 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "line feeds inside quotes stay in their field"}));
 
 TEST(HtmlWriter, HeaderFlagAbsentMakesTheFirstRecordData) {
-    EXPECT_EQ(headText + "<TR>\n<TD NOWRAP>a</TD>\n</TR>\n" + tailText, build("a\n", std::nullopt));
-    EXPECT_EQ(headText + "<TR>\n<TH NOWRAP>a</TH>\n</TR>\n" + tailText, build("a\n", ""));
+    EXPECT_EQ(documentAround("UTF-8", "<TR>\n<TD NOWRAP>a</TD>\n</TR>\n"),
+              build("a\n", std::nullopt));
+    EXPECT_EQ(documentAround("UTF-8", "<TR>\n<TH NOWRAP>a</TH>\n</TR>\n"), build("a\n", ""));
 }
 
 TEST(HtmlWriter, MetaLineDeclaresTheEncodingNameUnchanged) {
@@ -116,40 +115,22 @@ TEST(HtmlWriter, MetaLineDeclaresTheEncodingNameUnchanged) {
 TEST(HtmlWriter, LargeFieldsAndManyRowsComeThroughWhole) {
     const std::string big(3 << 20, 'x');
     std::string text = "h\n" + big + "\n";
-    std::string expected =
-        headText + "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>" + big + "</TD>\n</TR>\n";
+    std::string rows = "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>" + big + "</TD>\n</TR>\n";
     for (int k = 0; k < 100000; ++k) {
         text += "a,b\n";
-        expected += "<TR>\n<TD NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n";
+        rows += "<TR>\n<TD NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n";
     }
-    EXPECT_EQ(expected + tailText, build(text));
+    EXPECT_EQ(documentAround("UTF-8", rows), build(text));
 }
-
-// Takes a given number of pieces, then refuses.
-class refusingSink : public byteSink {
-public:
-    explicit refusingSink(int allowed) : allowed(allowed) {}
-    bool put(std::string_view bytes) override {
-        ++calls;
-        if (allowed-- <= 0) {
-            return false;
-        }
-        taken += bytes.size();
-        return true;
-    }
-    int allowed;
-    int calls = 0;
-    std::size_t taken = 0;
-};
 
 TEST(HtmlWriter, StopsWhenTheSinkRefuses) {
     std::string text;
     for (int k = 0; k < 200000; ++k) {
         text += "a,b,c\n";
     }
-    refusingSink sink(1);
+    refusingSink sink({.puts = 1});
     EXPECT_FALSE(buildDocument(text, "UTF-8", "head", styleList("none"), sink));
-    EXPECT_EQ(2, sink.calls); // nothing more is offered after the refusal
+    EXPECT_EQ(2u, sink.puts); // nothing more is offered after the refusal
 }
 
 } // namespace

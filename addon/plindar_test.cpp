@@ -1,7 +1,8 @@
 // Shows the command-line contract of the built plindar, run through a pipe:
 // the descriptor line, the arguments and their defaults, bad input, the
 // encodings and the atomic write, byte for byte.
-#include "test_support.h"
+#include "plindar_run.h"
+#include "reference_dialect.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,9 @@ using plindar_test::runPlindar;
 using plindar_test::stdinKind;
 using plindar_test::tempFolder;
 using plindar_test::writeFile;
+using reference::documentAround;
 
 namespace {
-
-const std::string headStart =
-    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-    "charset=";
-const std::string headEnd = "\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
-const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
-
-std::string document(const std::string& name, const std::string& rows) {
-    return headStart + name + headEnd + rows + tailText;
-}
 
 // Checks what every run must show: exit status 0 and no output on stdout.
 void expectQuietRun(const plindar_test::runResult& run) {
@@ -68,21 +60,24 @@ const std::string plainRows =
 INSTANTIATE_TEST_SUITE_P(
     Table, PlindarArguments,
     testing::Values(
-        argumentsCase{{}, document("UTF-8", plainRows), "path only: UTF-8, head, none"},
-        argumentsCase{{"Shift-JIS"}, document("Shift-JIS", plainRows), "head and none apply"},
-        argumentsCase{{"UTF-8", "head"}, document("UTF-8", plainRows), "none applies"},
-        argumentsCase{{"UTF-8", ""}, document("UTF-8", plainRows), "an empty header flag is given"},
-        argumentsCase{{"", "x"}, document("", plainRows), "an empty encoding name is declared"},
+        argumentsCase{{}, documentAround("UTF-8", plainRows), "path only: UTF-8, head, none"},
+        argumentsCase{{"Shift-JIS"}, documentAround("Shift-JIS", plainRows), "head and none apply"},
+        argumentsCase{{"UTF-8", "head"}, documentAround("UTF-8", plainRows), "none applies"},
+        argumentsCase{
+            {"UTF-8", ""}, documentAround("UTF-8", plainRows), "an empty header flag is given"},
+        argumentsCase{
+            {"", "x"}, documentAround("", plainRows), "an empty encoding name is declared"},
         argumentsCase{{"utf-8", "head", "9"},
-                      document("utf-8", "<TR>\n<TH WIDTH=\"9\" NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD "
-                                        "WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n"),
+                      documentAround("utf-8",
+                                     "<TR>\n<TH WIDTH=\"9\" NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD "
+                                     "WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n"),
                       "style list: data cells unquoted"},
         argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"},
-                      document("UTF-8", plainRows),
+                      documentAround("UTF-8", plainRows),
                       "a fifth argument changes nothing"},
         argumentsCase{{"UTF-8", "head\xFF"},
-                      document("UTF-8", "<TR>\n<TD NOWRAP>\"h\"</TD>\n</TR>\n<TR>\n<TD "
-                                        "NOWRAP>\"a\"</TD>\n</TR>\n"),
+                      documentAround("UTF-8", "<TR>\n<TD NOWRAP>\"h\"</TD>\n</TR>\n<TR>\n<TD "
+                                              "NOWRAP>\"a\"</TD>\n</TR>\n"),
                       "a header flag that is not UTF-8 is not passed"}));
 
 TEST(PlindarGolden, WorkedExamplesThroughThePipe) {
@@ -122,14 +117,14 @@ TEST(PlindarInput, RegularFileAndLargePipeInputGiveTheSameDocument) {
     ASSERT_EQ(0u, csv.size() % 4096);
     expectQuietRun(runPlindar({folder / "pipe.html"}, csv, stdinKind::pipe));
     expectQuietRun(runPlindar({folder / "file.html"}, csv, stdinKind::regularFile));
-    EXPECT_EQ(document("UTF-8", rows), readFile(folder / "pipe.html"));
-    EXPECT_EQ(document("UTF-8", rows), readFile(folder / "file.html"));
+    EXPECT_EQ(documentAround("UTF-8", rows), readFile(folder / "pipe.html"));
+    EXPECT_EQ(documentAround("UTF-8", rows), readFile(folder / "file.html"));
 }
 
 TEST(PlindarInput, LeadingByteOrderMarkIsDropped) {
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", "Shift-JIS"}, "\xEF\xBB\xBFName\n"));
-    EXPECT_EQ(document("Shift-JIS", "<TR>\n<TH NOWRAP>Name</TH>\n</TR>\n"),
+    EXPECT_EQ(documentAround("Shift-JIS", "<TR>\n<TH NOWRAP>Name</TH>\n</TR>\n"),
               readFile(folder / "out.html"));
 }
 
@@ -188,15 +183,16 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
     const encodingCase& c = GetParam();
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", c.name}, "りんご¥\n"));
-    EXPECT_EQ(document(c.name, "<TR>\n" + c.headerCell + "</TR>\n"), readFile(folder / "out.html"));
+    EXPECT_EQ(documentAround(c.name, "<TR>\n" + c.headerCell + "</TR>\n"),
+              readFile(folder / "out.html"));
 
     ASSERT_TRUE(writeFile(folder / "kept.html", "earlier"));
     const auto run = runPlindar({folder / "kept.html", c.name}, "h\napple \xF0\x9F\x8D\x8E\n");
     expectQuietRun(run);
     EXPECT_EQ("", run.err);
     const std::string expectedKept =
-        c.name == "UTF-8" ? document("UTF-8", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD "
-                                              "NOWRAP>apple \xF0\x9F\x8D\x8E</TD>\n</TR>\n")
+        c.name == "UTF-8" ? documentAround("UTF-8", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD "
+                                                    "NOWRAP>apple \xF0\x9F\x8D\x8E</TD>\n</TR>\n")
                           : "earlier";
     EXPECT_EQ(expectedKept, readFile(folder / "kept.html"));
     EXPECT_EQ((std::vector<std::string>{"kept.html", "out.html"}), folder.names());

@@ -3,9 +3,10 @@
 // importText5 unquotes without touching U+0007.
 #include "record_splitter.h"
 
+#include "reference_dialect.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,48 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
                     cutCase{{"\"a,b\"", "\"c,d\"", "e"}, "\"a,b\",\"c,d\",e", ","},
                     cutCase{{"abc"}, "abc", ""}));
 
-// The dialect's walk as it is defined, pieces joined into the slot of the open
-// piece, except that only the slots emptied by joining are dropped.
-std::vector<std::string> literalWalk(const std::string& text, const std::string& separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + separator.size();
-    }
-    const auto isOpen = [](const std::string& piece) {
-        return std::count(piece.begin(), piece.end(), '"') % 2 == 1;
-    };
-    std::vector<bool> emptied(pieces.size(), false);
-    for (std::size_t i = 0; i < pieces.size();) {
-        if (!isOpen(pieces[i]) || i + 1 == pieces.size()) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (; j < pieces.size(); ++j) {
-            const bool closes = isOpen(pieces[j]);
-            pieces[i] += separator + pieces[j];
-            emptied[j] = true;
-            if (closes) {
-                break;
-            }
-        }
-        i = j + 1;
-    }
-    std::vector<std::string> elements;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (!emptied[i]) {
-            elements.push_back(pieces[i]);
-        }
-    }
-    return elements;
-}
-
 TEST(ImportText4Walk, AgreesWithTheLiteralWalkOnRandomTexts) {
     std::mt19937 random(20261218);
     const std::string alphabet = "ab\",\n\"";
@@ -134,7 +93,7 @@ TEST(ImportText4Walk, AgreesWithTheLiteralWalkOnRandomTexts) {
             text += alphabet[random() % alphabet.size()];
         }
         for (const std::string separator : {",", "\n", "\"", ",\n"}) {
-            ASSERT_EQ(literalWalk(text, separator), owned(importText4(text, separator)))
+            ASSERT_EQ(reference::importText4(text, separator), owned(importText4(text, separator)))
                 << "separator " << separator << " text " << text;
         }
     }

@@ -55,25 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "<FONT COLOR=\"\"><B>", "</B></FONT>"},
         columnCase{",;;red;;;", 0, "", "", "", ""},
         columnCase{",;;red;;;", 1, "", "", "<FONT COLOR=\"red\">", "</FONT>"},
-        columnCase{"None", 0, " WIDTH=\"None\"", " WIDTH=\"None\"", "", ""}));
+        columnCase{"None", 0, " WIDTH=\"None\"", " WIDTH=\"None\"", "", ""},
+        // Every group counts, empty ones too, and of a group's items only the first six.
+        columnCase{"1;a;#1;b;i;u;x;y,2,,", 0, " WIDTH=\"1\"", " WIDTH=\"1\" ALIGN=\"a\"",
+                   "<FONT COLOR=\"#1\"><B><I><U>", "</U></I></B></FONT>"},
+        columnCase{"1;a;#1;b;i;u;x;y,2,,", 1, " WIDTH=\"2\"", " WIDTH=\"2\"", "", ""},
+        columnCase{"1;a;#1;b;i;u;x;y,2,,", 3, "", "", "", ""}));
 
 TEST(StyleListNone, OnlyTheExactTextTurnsStylesOff) {
     const styleList none("none");
     EXPECT_TRUE(none.isNone());
-    EXPECT_TRUE(none.columns().empty());
     EXPECT_EQ("", none.headerAttributes(0));
+    EXPECT_EQ("", none.dataAttributes(0));
+    EXPECT_EQ("", none.openingMarkup(0));
+    EXPECT_EQ("", none.closingMarkup(0));
     EXPECT_FALSE(styleList("NONE").isNone());
     EXPECT_FALSE(styleList("none ").isNone());
-    EXPECT_EQ(1u, styleList("NONE").columns().size());
-}
-
-TEST(StyleListGroups, KeepsEveryGroupAndOnlySixItems) {
-    const styleList styles("1;a;#1;b;i;u;x;y,2,,");
-    ASSERT_EQ(4u, styles.columns().size());
-    EXPECT_EQ("u", styles.columns()[0].underline.value_or("missing"));
-    EXPECT_EQ("2", styles.columns()[1].width.value_or("missing"));
-    EXPECT_FALSE(styles.columns()[1].alignment.has_value());
-    EXPECT_EQ("", styles.columns()[3].width.value_or("missing"));
+    // Any other text is a style list: "NONE" is one group whose width is "NONE".
+    EXPECT_EQ(" WIDTH=\"NONE\"", styleList("NONE").headerAttributes(0));
 }
 
 } // namespace
