@@ -198,14 +198,15 @@ TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
         std::optional<std::string> before;
         bool fits;
     };
+    // clang-format off
     const scenario scenarios[] = {
-        {"a document that fits", small, smallDocument, std::nullopt, true},
-        {"a document that fits beside a small file", small, smallDocument, earlier, true},
-        {"no room beside an earlier file", small, smallDocument,
-         std::string(smallDocument.size(), 'e'), false},
-        {"a document larger than the file system", large, largeDocument, std::nullopt, false},
-        {"a larger document over an earlier file", large, largeDocument, earlier, false},
+        {"a document that fits",                     small, smallDocument, std::nullopt,                           true},
+        {"a document that fits beside a small file", small, smallDocument, earlier,                                true},
+        {"no room beside an earlier file",           small, smallDocument, std::string(smallDocument.size(), 'e'), false},
+        {"a document larger than the file system",   large, largeDocument, std::nullopt,                           false},
+        {"a larger document over an earlier file",   large, largeDocument, earlier,                                false},
     };
+    // clang-format on
     for (const scenario& s : scenarios) {
         SCOPED_TRACE(s.what);
         tempFolder folder;
