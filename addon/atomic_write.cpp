@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-100,big-field
 // The atomic write: an auxiliary file in the output's folder, unnamed where the
 // system allows, named and renamed over the output path only once it is whole
 // and on disk.

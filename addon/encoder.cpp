@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets japanese-10
 // Strict conversion through the C library's iconv, streamed: one handle, one
 // shift state, fed the document chunk by chunk.
 //

@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-10,tiny-fields,big-field,blank-lines
 // Assembling the document: records and fields are views into the input text,
 // cut lazily, and every piece goes into one output buffer that is handed on in
 // large chunks, so memory stays flat whatever the shape of the input.
