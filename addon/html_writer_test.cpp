@@ -1,5 +1,6 @@
-// Shows that the document is built as the add-on defines it, into memory, piece
-// by piece, and that a sink that refuses bytes stops it.
+// Shows the rows the writer makes of the records (header row, blank lines,
+// quotes, style lists, large fields), written into memory piece by piece, and
+// that a sink that refuses bytes stops it.
 #include "html_writer.h"
 
 #include "files.h"

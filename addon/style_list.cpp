@@ -39,7 +39,8 @@ columnStyle readGroup(std::string_view group) {
         return k < items.size() ? std::optional<std::string_view>(items[k]) : std::nullopt;
     };
     const std::optional<std::string_view> width = item(0), alignment = item(1), colour = item(2);
-    // A missing item adds nothing; a present one is tested as the list defines.
+    // A missing item adds nothing; a width or alignment counts unless empty, a
+    // colour unless "#000000", and the last three only as exactly b, i and u.
     const bool hasWidth = width && !width->empty();
     const bool hasAlignment = alignment && !alignment->empty();
     const bool hasColour = colour && *colour != "#000000";

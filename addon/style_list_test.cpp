@@ -1,5 +1,6 @@
-// Shows how the style list is read: the design's items and tests, and missing
-// items that add nothing.
+// Shows the texts the style list gives each column's cells: what each of the
+// six items adds and when it counts, groups past the end of the list, and
+// missing items, which add nothing.
 #include "style_list.h"
 
 #include <gtest/gtest.h>

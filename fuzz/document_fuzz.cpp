@@ -1,6 +1,7 @@
-// Fuzzes the whole document builder: the document is the one the writer's steps
-// describe, it opens with the head and closes with the tail, and a sink that
-// refuses bytes makes the build fail with what it took a prefix of the document.
+// Fuzzes the whole document builder: the document is the one the reference
+// builds in memory, it opens with the head and closes with the tail, and a sink
+// that refuses bytes makes the build fail with what it took a prefix of the
+// document.
 #include "byte_sink.h"
 #include "fuzz_check.h"
 #include "html_writer.h"

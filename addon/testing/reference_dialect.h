@@ -150,7 +150,8 @@ inline std::string documentAround(std::string_view encode, std::string_view rows
     return documentHead(encode) + std::string(rows) + std::string(documentTail);
 }
 
-// The whole UTF-8 document, built in memory as the writer's steps describe it.
+// The whole UTF-8 document, built in memory in one go: the head, the header row
+// when head is given, a row for every record that is not empty, the tail.
 inline std::string document(std::string_view text, std::string_view encode,
                             std::optional<std::string_view> head, std::string_view prpty) {
     const std::vector<style> styles = readStyles(prpty);
