@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-100,big-field
 // The atomic write: an auxiliary file in the output's folder, unnamed where the
 // system allows, named and renamed over the output path only once it is whole
 // and on disk.
@@ -179,11 +180,6 @@ bool atomicFile::commit() {
     // rename less durable across a power loss, so its failure is not a failure here.
     fsync(folderFd);
     return true;
-}
-
-bool writeFileAtomically(std::string_view path, std::string_view bytes) {
-    atomicFile file(path);
-    return file.put(bytes) && file.commit();
 }
 
 } // namespace plindar_core

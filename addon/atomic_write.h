@@ -53,7 +53,4 @@ private:
     std::size_t handedToDisk = 0; // bytes whose writeback has been started
 };
 
-// Writes bytes to path in one atomic write as above; false when path is unchanged.
-bool writeFileAtomically(std::string_view path, std::string_view bytes);
-
 } // namespace plindar_core

@@ -2,7 +2,7 @@
 // was, with no auxiliary file behind, for both kinds of auxiliary file.
 #include "atomic_write.h"
 
-#include "test_support.h"
+#include "files.h"
 
 #include <gtest/gtest.h>
 

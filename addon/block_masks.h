@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-10,tiny-fields,unclosed-quote,blank-lines
 // The cut's view of the text: 64 bytes at a time, one bit a byte, where the
 // quote characters and the separators stand, and which bytes lie inside quotes.
 // Inline, so that the walk over the blocks keeps its masks in registers.
@@ -7,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
+// PLINDAR_PORTABLE_BLOCKS takes the word-at-a-time path, the one processors
+// without SSE2 (ARM among them) run, so that an x86 build can test it too.
+#if defined(__SSE2__) && !defined(PLINDAR_PORTABLE_BLOCKS)
+#define PLINDAR_SSE2_BLOCKS
 #include <emmintrin.h>
 #endif
 
@@ -21,7 +25,7 @@ struct blockMasks {
     std::uint64_t second = 0;
 };
 
-#if defined(__SSE2__)
+#if defined(PLINDAR_SSE2_BLOCKS)
 // Every x86-64 processor has SSE2: sixteen comparisons in one instruction. The
 // four quarters are written out, as compilers do not unroll this at -O2.
 inline std::uint64_t matchingBytes(__m128i a, __m128i b, __m128i c, __m128i d, char pattern) {
@@ -42,7 +46,16 @@ inline blockMasks wholeBlockMasks(const char* from, char first, char second) {
 }
 #else
 // Eight bits, one per byte of word (lowest byte first): set where the byte equals
-// pattern.
+// pattern. high holds 0x80 in each byte that matches; shifted down, a match in
+// byte k is bit 8k, and the multiply gathers these into the top byte: the
+// constant's byte 7 - k (0x80 >> (7 - k), that is 2^(56 - 7k) where it stands)
+// moves bit 8k to bit 56 + k. Every other product of the two lands on a bit of
+// its own, below bit 56 or past bit 63, so nothing carries into the top byte.
+// Worked example, matches in bytes 1 and 3:
+//   high >> 7                        = 0x0000000001000100   bits 8 and 24
+//   bit 8 times byte 6 (0x02, 2^49)  = bit 57
+//   bit 24 times byte 4 (0x08, 2^35) = bit 59
+//   the product >> 56                = 0x0A                 bits 1 and 3
 inline std::uint64_t matchingBytes(std::uint64_t word, char pattern) {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t lowSeven = 0x7F7F7F7F7F7F7F7FULL;

@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets japanese-10
 // Strict conversion through the C library's iconv, streamed: one handle, one
 // shift state, fed the document chunk by chunk.
 //
@@ -272,32 +273,6 @@ encodingSink::result encodingSink::finish() {
     }
     flushOutput();
     return status;
-}
-
-bool convertWhole(std::string_view utf8, outputEncoding encoding, std::string& converted) {
-    if (encoding != outputEncoding::utf8 && holdsUnfaithfulCharacter(utf8, encoding)) {
-        return false;
-    }
-    iconv_t handle = iconv_open(converterName(encoding), "UTF-8");
-    if (!isValidHandle(handle)) {
-        return false;
-    }
-    // Room for the worst case: every character through an escape and back.
-    std::string output(utf8.size() * 8 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* outPtr = output.data();
-    std::size_t outLeft = output.size();
-    const bool ok =
-        iconv(handle, &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
-        iconv(handle, nullptr, nullptr, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-    iconv_close(handle);
-    if (!ok) {
-        return false;
-    }
-    output.resize(static_cast<std::size_t>(outPtr - output.data()));
-    converted = std::move(output);
-    return true;
 }
 
 } // namespace plindar_core

@@ -61,9 +61,4 @@ private:
     bool inShiftedStretch = false; // ISO-2022-JP: not provably back in ASCII yet
 };
 
-// The whole text converted at once by the same strict rules (used to check the
-// streaming form against it); false when a character has no form in the encoding,
-// the text is not UTF-8, or the converter is missing.
-bool convertWhole(std::string_view utf8, outputEncoding encoding, std::string& converted);
-
 } // namespace plindar_core

@@ -3,8 +3,10 @@
 // converted whole.
 #include "encoder.h"
 
+#include "files.h"
+#include "refusing_sink.h"
 #include "test_paths.h"
-#include "test_support.h"
+#include "whole_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,6 @@
 #include <set>
 #include <string>
 
-using plindar_core::byteSink;
-using plindar_core::convertWhole;
 using plindar_core::encodingSink;
 using plindar_core::outputEncoding;
 using plindar_core::selectEncoding;
@@ -73,47 +73,62 @@ constexpr auto jis = outputEncoding::iso2022Jp;
 constexpr auto utf8 = outputEncoding::utf8;
 const std::optional<std::string> refused;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EncoderBytes,
-    testing::Values(
-        bytesCase{sjis, "あ漢ｱ", "\x82\xA0\x8A\xBF\xB1"}, bytesCase{sjis, "～", "\x81\x60"},
-        bytesCase{sjis, "〜", "\x81\x60"}, bytesCase{sjis, "①", "\x87\x40"},
-        bytesCase{sjis, "㈱", "\x87\x8A"}, bytesCase{sjis, "№", "\x87\x82"},
-        bytesCase{sjis, "髙", "\xFB\xFC"}, bytesCase{sjis, "﨑", "\xFA\xB1"},
-        bytesCase{sjis, "‖", "\x81\x61"}, bytesCase{sjis, "¢", "\x81\x91"},
-        bytesCase{sjis, "£", "\x81\x92"}, bytesCase{sjis, "¬", "\x81\xCA"},
-        bytesCase{sjis, "¥\\~", "\\\\~"}, bytesCase{sjis, "\xF0\x9F\x8D\x8E", refused},
-        bytesCase{euc, "あ漢ｱ", "\xA4\xA2\xB4\xC1\x8E\xB1"}, bytesCase{euc, "～", "\x8F\xA2\xB7"},
-        bytesCase{euc, "〜", "\xA1\xC1"}, bytesCase{euc, "①", refused},
-        bytesCase{euc, "㈱", refused}, bytesCase{euc, "№", "\x8F\xA2\xF1"},
-        bytesCase{euc, "髙", refused}, bytesCase{euc, "﨑", refused},
-        bytesCase{euc, "‖", "\xA1\xC2"}, bytesCase{euc, "¢", "\xA1\xF1"},
-        bytesCase{euc, "£", "\xA1\xF2"}, bytesCase{euc, "¬", "\xA2\xCC"}, bytesCase{euc, "¥", "\\"},
-        bytesCase{euc, "\xF0\x9F\x8D\x8E", refused}, bytesCase{jis, "aあ\n", "a\x1B$B$\"\x1B(B\n"},
-        bytesCase{jis, "〜", "\x1B$B!A\x1B(B"}, bytesCase{jis, "～", refused},
-        bytesCase{jis, "①", refused}, bytesCase{jis, "㈱", refused}, bytesCase{jis, "№", refused},
-        bytesCase{jis, "髙", refused}, bytesCase{jis, "﨑", refused},
-        bytesCase{jis, "‖", "\x1B$B!B\x1B(B"}, bytesCase{jis, "¢", "\x1B$B!q\x1B(B"},
-        bytesCase{jis, "£", "\x1B$B!r\x1B(B"}, bytesCase{jis, "¬", "\x1B$B\"L\x1B(B"},
-        bytesCase{jis, "¥a\n", "\x1B(J\\a\x1B(B\n"}, bytesCase{jis, "ｱ", refused},
-        bytesCase{jis, "\xF0\x9F\x8D\x8E", refused},
-        bytesCase{utf8, "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81", "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81"},
-        // The C library drops tag characters silently and writes C1 controls as
-        // bytes no EUC-JP reader takes: both count as having no form.
-        bytesCase{sjis,
-                  "a\xF3\xA0\x80\x81"
-                  "b",
-                  refused},
-        bytesCase{euc,
-                  "a\xF3\xA0\x81\xBF"
-                  "b",
-                  refused},
-        bytesCase{jis,
-                  "a\xF3\xA0\x80\x81"
-                  "b",
-                  refused},
-        bytesCase{euc, "\xC2\x80", refused}, bytesCase{euc, "\xC2\x9F", refused},
-        bytesCase{euc, "\xC2\xA2", "\xA1\xF1"}, bytesCase{sjis, "\xC2\x80", refused}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EncoderBytes, testing::Values(
+    bytesCase{sjis, "あ漢ｱ",                 "\x82\xA0\x8A\xBF\xB1"},
+    bytesCase{sjis, "～",                    "\x81\x60"},
+    bytesCase{sjis, "〜",                    "\x81\x60"},
+    bytesCase{sjis, "①",                     "\x87\x40"},
+    bytesCase{sjis, "㈱",                    "\x87\x8A"},
+    bytesCase{sjis, "№",                     "\x87\x82"},
+    bytesCase{sjis, "髙",                    "\xFB\xFC"},
+    bytesCase{sjis, "﨑",                    "\xFA\xB1"},
+    bytesCase{sjis, "‖",                     "\x81\x61"},
+    bytesCase{sjis, "¢",                     "\x81\x91"},
+    bytesCase{sjis, "£",                     "\x81\x92"},
+    bytesCase{sjis, "¬",                     "\x81\xCA"},
+    bytesCase{sjis, "¥\\~",                  "\\\\~"},
+    bytesCase{sjis, "\xF0\x9F\x8D\x8E",      refused},
+    bytesCase{euc,  "あ漢ｱ",                 "\xA4\xA2\xB4\xC1\x8E\xB1"},
+    bytesCase{euc,  "～",                    "\x8F\xA2\xB7"},
+    bytesCase{euc,  "〜",                    "\xA1\xC1"},
+    bytesCase{euc,  "①",                     refused},
+    bytesCase{euc,  "㈱",                    refused},
+    bytesCase{euc,  "№",                     "\x8F\xA2\xF1"},
+    bytesCase{euc,  "髙",                    refused},
+    bytesCase{euc,  "﨑",                    refused},
+    bytesCase{euc,  "‖",                     "\xA1\xC2"},
+    bytesCase{euc,  "¢",                     "\xA1\xF1"},
+    bytesCase{euc,  "£",                     "\xA1\xF2"},
+    bytesCase{euc,  "¬",                     "\xA2\xCC"},
+    bytesCase{euc,  "¥",                     "\\"},
+    bytesCase{euc,  "\xF0\x9F\x8D\x8E",      refused},
+    bytesCase{jis,  "aあ\n",                 "a\x1B$B$\"\x1B(B\n"},
+    bytesCase{jis,  "〜",                    "\x1B$B!A\x1B(B"},
+    bytesCase{jis,  "～",                    refused},
+    bytesCase{jis,  "①",                     refused},
+    bytesCase{jis,  "㈱",                    refused},
+    bytesCase{jis,  "№",                     refused},
+    bytesCase{jis,  "髙",                    refused},
+    bytesCase{jis,  "﨑",                    refused},
+    bytesCase{jis,  "‖",                     "\x1B$B!B\x1B(B"},
+    bytesCase{jis,  "¢",                     "\x1B$B!q\x1B(B"},
+    bytesCase{jis,  "£",                     "\x1B$B!r\x1B(B"},
+    bytesCase{jis,  "¬",                     "\x1B$B\"L\x1B(B"},
+    bytesCase{jis,  "¥a\n",                  "\x1B(J\\a\x1B(B\n"},
+    bytesCase{jis,  "ｱ",                     refused},
+    bytesCase{jis,  "\xF0\x9F\x8D\x8E",      refused},
+    bytesCase{utf8, "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81", "\xF0\x9F\x8D\x8E～\xF3\xA0\x80\x81"},
+    // The C library drops tag characters silently and writes C1 controls as
+    // bytes no EUC-JP reader takes: both count as having no form.
+    bytesCase{sjis, "a\xF3\xA0\x80\x81" "b", refused},
+    bytesCase{euc,  "a\xF3\xA0\x81\xBF" "b", refused},
+    bytesCase{jis,  "a\xF3\xA0\x80\x81" "b", refused},
+    bytesCase{euc,  "\xC2\x80",              refused},
+    bytesCase{euc,  "\xC2\x9F",              refused},
+    bytesCase{euc,  "\xC2\xA2",              "\xA1\xF1"},
+    bytesCase{sjis, "\xC2\x80",              refused}));
+// clang-format on
 
 // Text that mixes every kind of run: markup, kana, kanji, JIS X 0201 Roman, control
 // characters, line feeds inside and outside the non-ASCII stretches.
@@ -133,12 +148,11 @@ class EncoderStreaming : public testing::TestWithParam<outputEncoding> {};
 
 TEST_P(EncoderStreaming, GivesTheBytesOfAWholeConversionInAnyChunks) {
     const std::string text = mixedText();
-    std::string whole;
-    ASSERT_TRUE(convertWhole(text, GetParam(), whole));
+    const std::optional<std::string> whole = reference::convertWhole(text, GetParam());
+    ASSERT_TRUE(whole);
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
                               std::size_t{64}, std::size_t{4099}, text.size()}) {
-        EXPECT_EQ(std::optional<std::string>(whole), convertStreamed(text, GetParam(), chunk))
-            << "chunk " << chunk;
+        EXPECT_EQ(whole, convertStreamed(text, GetParam(), chunk)) << "chunk " << chunk;
     }
 }
 
@@ -180,13 +194,8 @@ TEST(EncoderFailures, FirstRefusedCharacterStopsEverything) {
     EXPECT_EQ(encodingSink::result::unconvertible, sink.finish());
 }
 
-class refusingSink : public byteSink {
-public:
-    bool put(std::string_view) override { return false; }
-};
-
 TEST(EncoderFailures, RefusingSinkIsReported) {
-    refusingSink out;
+    plindar_test::refusingSink out({.bytes = 0});
     encodingSink sink(jis, out);
     const std::string big(3 << 20, 'a'); // larger than the converter's buffer
     EXPECT_FALSE(sink.put(big));
@@ -272,22 +281,26 @@ bool havePython() {
 
 // The look-alikes named in the manual page: written character, and what a
 // decoder gives back instead (as a code point in hexadecimal).
-TEST(EncoderDecodeBack, ShiftJisWritesOnlyItselfOrItsDocumentedLookAlikes) {
+struct decodeBackCase {
+    outputEncoding encoding;
+    const char* codec; // Python's name for the encoding
+    std::map<char32_t, std::string> lookAlikes;
+};
+
+class EncoderDecodeBack : public testing::TestWithParam<decodeBackCase> {};
+
+TEST_P(EncoderDecodeBack, WritesOnlyItselfOrItsDocumentedLookAlikes) {
     if (!havePython()) {
         GTEST_SKIP() << "python3 is needed as the stand-in decoder";
     }
-    const std::map<char32_t, std::string> expected = {
-        {0xA2, "FFE0"},   {0xA3, "FFE1"}, {0xA5, "5C"},     {0xAC, "FFE2"},  {0x2014, "2015"},
-        {0x2016, "2225"}, {0x203E, "7E"}, {0x2212, "FF0D"}, {0x301C, "FF5E"}};
-    EXPECT_EQ(expected, lookAlikes(sjis, "cp932"));
+    const decodeBackCase& c = GetParam();
+    EXPECT_EQ(c.lookAlikes, lookAlikes(c.encoding, c.codec)) << c.codec;
 }
 
-TEST(EncoderDecodeBack, EucWritesOnlyItselfOrItsDocumentedLookAlikes) {
-    if (!havePython()) {
-        GTEST_SKIP() << "python3 is needed as the stand-in decoder";
-    }
-    const std::map<char32_t, std::string> expected = {{0xA5, "5C"}, {0x203E, "7E"}, {0xFF5E, "7E"}};
-    EXPECT_EQ(expected, lookAlikes(euc, "euc_jp"));
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EncoderDecodeBack, testing::Values(
+    decodeBackCase{sjis, "cp932",  {{0xA2, "FFE0"}, {0xA3, "FFE1"}, {0xA5, "5C"}, {0xAC, "FFE2"}, {0x2014, "2015"}, {0x2016, "2225"}, {0x203E, "7E"}, {0x2212, "FF0D"}, {0x301C, "FF5E"}}},
+    decodeBackCase{euc,  "euc_jp", {{0xA5, "5C"}, {0x203E, "7E"}, {0xFF5E, "7E"}}}));
+// clang-format on
 
 } // namespace

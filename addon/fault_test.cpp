@@ -3,7 +3,7 @@
 // input file cut short under a run and two runs racing for one path. After each, the output path
 // holds either its earlier content or one complete document, byte for byte the one an undisturbed
 // run writes, and no auxiliary file is left in the folder.
-#include "test_support.h"
+#include "plindar_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,24 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <random>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+using plindar_test::launch;
+using plindar_test::plindarRun;
 using plindar_test::readFile;
+using plindar_test::runPlindar;
+using plindar_test::runResult;
+using plindar_test::stdinKind;
 using plindar_test::tempFolder;
 using plindar_test::writeFile;
 
@@ -63,98 +66,25 @@ std::string sampleCsv(std::size_t size, unsigned seed) {
     return csv;
 }
 
-// One run of plindar: the output path and encoding name, a regular file as its
-// standard input, and an optional file-size limit. Its standard error comes back
-// through a pipe, which no file-size limit can cut short.
-struct launch {
-    std::string outPath;
-    std::string encode = "UTF-8";
-    std::string stdinPath;
-    std::optional<rlim_t> fileSizeLimit;
-};
-
-// A started run: its process and the reading end of its standard error.
-struct child {
-    pid_t pid = -1;
-    int err = -1;
-};
-
-// Starts plindar as described; pid -1 when it could not be started.
-child start(const launch& how) {
-    std::vector<std::string> args = {PLINDAR_BINARY, how.outPath, how.encode};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    int err[2];
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid != 0) {
-        close(err[1]);
-        return {pid, err[0]};
-    }
-    // The child: only async-signal-safe calls until exec.
-    const int in = open(how.stdinPath.c_str(), O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err[1], 2) < 0) {
-        _exit(126);
-    }
-    // A test runner may ignore SIGXFSZ, and exec would pass that on: the program's
-    // own handling of the limit is what is under test, so start from the default.
-    struct sigaction deflt {};
-    deflt.sa_handler = SIG_DFL;
-    sigaction(SIGXFSZ, &deflt, nullptr);
-    if (how.fileSizeLimit) {
-        const rlimit limit{*how.fileSizeLimit, *how.fileSizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(126);
-        }
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-}
-
-// How a run ended: its exit status, or minus the number of the signal that ended
-// it, and what it wrote to standard error.
-struct ending {
-    int status = -1000;
-    std::string err;
-};
-
-// Waits for the run to end.
-ending finish(const child& run) {
-    ending end;
-    char block[4096];
-    for (ssize_t got; (got = read(run.err, block, sizeof block)) != 0;) {
-        if (got < 0 && errno != EINTR) {
-            break;
-        }
-        end.err.append(block, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    }
-    close(run.err);
-    int status = 0;
-    while (waitpid(run.pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return end;
-        }
-    }
-    end.status = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
-    return end;
+// A run that writes the document for the input file to outPath, under the
+// limit if one is given. Its standard error comes back through a pipe, which no
+// file-size limit can cut short.
+launch conversion(const std::string& outPath, const std::string& encode,
+                  const std::string& stdinPath, std::optional<rlim_t> fileSizeLimit = {}) {
+    launch how;
+    how.args = {outPath, encode};
+    how.kind = stdinKind::regularFile;
+    how.stdinPath = stdinPath;
+    how.fileSizeLimit = fileSizeLimit;
+    return how;
 }
 
 // The document an undisturbed run writes for the input file.
 std::string reference(const std::string& stdinPath, const std::string& encode) {
     tempFolder folder;
-    launch how;
-    how.outPath = folder / outName;
-    how.encode = encode;
-    how.stdinPath = stdinPath;
-    const ending end = finish(start(how));
-    EXPECT_EQ(end.status, 0) << end.err;
-    return readFile(how.outPath).value_or("");
+    const runResult end = runPlindar(conversion(folder / outName, encode, stdinPath));
+    EXPECT_EQ(end.exitStatus, 0) << end.err;
+    return readFile(folder / outName).value_or("");
 }
 
 // The names in the folder, sorted.
@@ -203,13 +133,9 @@ TEST(FileSizeLimit, StopsTheWriteHalfwayAndLeavesNothingBehind) {
                 if (hadFile) {
                     ASSERT_TRUE(writeFile(folder / outName, earlier));
                 }
-                launch how;
-                how.outPath = folder / outName;
-                how.encode = encode;
-                how.stdinPath = input.path;
-                how.fileSizeLimit = limit;
-                const ending end = finish(start(how));
-                EXPECT_EQ(end.status, 0) << "a negative status is the signal that ended it";
+                const runResult end =
+                    runPlindar(conversion(folder / outName, encode, input.path, limit));
+                EXPECT_EQ(end.exitStatus, 0) << "a negative status is the signal that ended it";
                 EXPECT_EQ(end.err, "");
                 EXPECT_EQ(checkOutcome(folder, before, document), limit >= document.size());
             }
@@ -272,14 +198,15 @@ TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
         std::optional<std::string> before;
         bool fits;
     };
+    // clang-format off
     const scenario scenarios[] = {
-        {"a document that fits", small, smallDocument, std::nullopt, true},
-        {"a document that fits beside a small file", small, smallDocument, earlier, true},
-        {"no room beside an earlier file", small, smallDocument,
-         std::string(smallDocument.size(), 'e'), false},
-        {"a document larger than the file system", large, largeDocument, std::nullopt, false},
-        {"a larger document over an earlier file", large, largeDocument, earlier, false},
+        {"a document that fits",                     small, smallDocument, std::nullopt,                           true},
+        {"a document that fits beside a small file", small, smallDocument, earlier,                                true},
+        {"no room beside an earlier file",           small, smallDocument, std::string(smallDocument.size(), 'e'), false},
+        {"a document larger than the file system",   large, largeDocument, std::nullopt,                           false},
+        {"a larger document over an earlier file",   large, largeDocument, earlier,                                false},
     };
+    // clang-format on
     for (const scenario& s : scenarios) {
         SCOPED_TRACE(s.what);
         tempFolder folder;
@@ -290,11 +217,8 @@ TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
         if (s.before) {
             ASSERT_TRUE(writeFile(folder / outName, *s.before));
         }
-        launch how;
-        how.outPath = folder / outName;
-        how.stdinPath = s.input.path;
-        const ending end = finish(start(how));
-        EXPECT_EQ(end.status, 0);
+        const runResult end = runPlindar(conversion(folder / outName, "UTF-8", s.input.path));
+        EXPECT_EQ(end.exitStatus, 0);
         EXPECT_EQ(end.err, "");
         EXPECT_EQ(checkOutcome(folder, s.before, s.document), s.fits);
     }
@@ -332,15 +256,11 @@ TEST(Killed, AtRandomMomentsDuringALargeConversion) {
         if (hadFile) {
             ASSERT_TRUE(writeFile(folder / outName, earlier));
         }
-        launch how;
-        how.outPath = folder / outName;
-        how.encode = encodings[e];
-        how.stdinPath = input.path;
-        const child run = start(how);
-        ASSERT_GT(run.pid, 0);
+        plindarRun run(conversion(folder / outName, encodings[e], input.path));
+        ASSERT_TRUE(run.started());
         std::this_thread::sleep_for(delay);
-        kill(run.pid, SIGKILL);
-        const int status = finish(run).status;
+        run.signal(SIGKILL);
+        const int status = run.finish().exitStatus;
         EXPECT_TRUE(status == 0 || status == -SIGKILL) << "status " << status;
         whole += checkOutcome(folder, before, documents[e]);
     }
@@ -371,16 +291,13 @@ TEST(InputCutShort, AtRandomMomentsDuringALargeConversion) {
                      std::to_string(delay.count()) + " us");
         const inputFile input(csv);
         tempFolder folder;
-        launch how;
-        how.outPath = folder / outName;
-        how.stdinPath = input.path;
-        const child run = start(how);
-        ASSERT_GT(run.pid, 0);
+        plindarRun run(conversion(folder / outName, "UTF-8", input.path));
+        ASSERT_TRUE(run.started());
         std::this_thread::sleep_for(delay);
         ASSERT_EQ(0, truncate(input.path.c_str(), static_cast<off_t>(kept)));
-        const ending end = finish(run);
-        EXPECT_EQ(0, end.status) << end.err;
-        const std::optional<std::string> now = readFile(how.outPath);
+        const runResult end = run.finish();
+        EXPECT_EQ(0, end.exitStatus) << end.err;
+        const std::optional<std::string> now = readFile(folder / outName);
         if (!now) {
             EXPECT_EQ("stdin read error.\n", end.err);
             ++refused;
@@ -405,17 +322,12 @@ TEST(Concurrent, TwoConversionsToOnePathLeaveOneWholeDocument) {
         SCOPED_TRACE("round " + std::to_string(round));
         tempFolder folder;
         ASSERT_TRUE(writeFile(folder / outName, earlier));
-        launch one, two;
-        one.outPath = two.outPath = folder / outName;
-        one.stdinPath = first.path;
-        two.encode = "EUC";
-        two.stdinPath = second.path;
-        const child a = start(one);
-        const child b = start(two);
-        ASSERT_GT(a.pid, 0);
-        ASSERT_GT(b.pid, 0);
-        EXPECT_EQ(finish(a).status, 0);
-        EXPECT_EQ(finish(b).status, 0);
+        plindarRun a(conversion(folder / outName, "UTF-8", first.path));
+        plindarRun b(conversion(folder / outName, "EUC", second.path));
+        ASSERT_TRUE(a.started());
+        ASSERT_TRUE(b.started());
+        EXPECT_EQ(a.finish().exitStatus, 0);
+        EXPECT_EQ(b.finish().exitStatus, 0);
         const std::optional<std::string> now = readFile(folder / outName);
         EXPECT_TRUE(now == documents[0] || now == documents[1])
             << "the path holds " << (now ? std::to_string(now->size()) + " bytes" : "nothing");

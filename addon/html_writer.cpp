@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-10,tiny-fields,big-field,blank-lines
 // Assembling the document: records and fields are views into the input text,
 // cut lazily, and every piece goes into one output buffer that is handed on in
 // large chunks, so memory stays flat whatever the shape of the input.
@@ -189,42 +190,6 @@ bool buildDocument(std::string_view text, std::string_view encode,
 
     out.append("</TABLE>\n\n</BODY>\n</HTML>\n");
     return out.flush();
-}
-
-} // namespace plindar_core
-
-// saveFileList belongs to the add-on class but is the writer's entry: it reads
-// the style list, streams the document through the encoder into the auxiliary
-// file, and commits it only when every character converted.
-#include "atomic_write.h"
-#include "encoder.h"
-#include "plindar.h"
-
-namespace plindar_core {
-
-bool plindar::saveFileList(std::string_view text, std::string_view path, std::string_view encode,
-                           std::optional<std::string_view> head, std::string_view prpty,
-                           const std::function<bool()>& textUnchanged) {
-    const styleList styles(prpty);
-    atomicFile file(path);
-    if (!file.isOpen()) {
-        return false;
-    }
-    encodingSink converted(selectEncoding(encode), file);
-    if (converted.state() != encodingSink::result::ok) {
-        return false;
-    }
-    // An unfinished document is dropped with the auxiliary file when file goes away.
-    if (!buildDocument(text, encode, head, styles, converted)) {
-        return false;
-    }
-    if (converted.finish() != encodingSink::result::ok) {
-        return false;
-    }
-    if (textUnchanged && !textUnchanged()) {
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace plindar_core

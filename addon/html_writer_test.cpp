@@ -1,25 +1,24 @@
-// Shows that the document is built as the add-on defines it, into memory, piece
-// by piece, and that a sink that refuses bytes stops it.
+// Shows the rows the writer makes of the records (header row, blank lines,
+// quotes, style lists, large fields), written into memory piece by piece, and
+// that a sink that refuses bytes stops it.
 #include "html_writer.h"
 
-#include "test_support.h"
+#include "files.h"
+#include "reference_dialect.h"
+#include "refusing_sink.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using plindar_core::buildDocument;
-using plindar_core::byteSink;
 using plindar_core::stringSink;
 using plindar_core::styleList;
 using plindar_test::golden;
+using plindar_test::refusingSink;
+using reference::documentAround;
 
 namespace {
-
-const std::string headText =
-    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-    "charset=UTF-8\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
-const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
 
 std::string build(const std::string& text, std::optional<std::string_view> head = "head",
                   const std::string& prpty = "none", const std::string& encode = "UTF-8") {
@@ -28,82 +27,64 @@ std::string build(const std::string& text, std::optional<std::string_view> head 
     return sink.text;
 }
 
-TEST(HtmlWriter, WorkedExampleMatchesItsGoldenFile) {
-    EXPECT_EQ(golden("worked-example.html"), build(golden("worked-example.csv")));
+struct goldenCase {
+    const char* csv;
+    const char* prpty;
+    const char* document; // the golden file the document must equal
+};
+
+class HtmlWriterGolden : public testing::TestWithParam<goldenCase> {};
+
+TEST_P(HtmlWriterGolden, MatchesItsGoldenFile) {
+    const goldenCase& c = GetParam();
+    EXPECT_EQ(golden(c.document), build(golden(c.csv), "head", c.prpty)) << c.document;
 }
 
-TEST(HtmlWriter, StyledWorkedExampleMatchesItsGoldenFile) {
-    EXPECT_EQ(golden("worked-example-styled.html"),
-              build(golden("worked-example.csv"), "head", "80;;#000000;b;;,40;right;#FF0000;;i;u"));
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, HtmlWriterGolden, testing::Values(
+    goldenCase{"worked-example.csv", "none",                                   "worked-example.html"},
+    goldenCase{"worked-example.csv", "80;;#000000;b;;,40;right;#FF0000;;i;u", "worked-example-styled.html"}));
+// clang-format on
 
 struct bodyCase {
-    std::string expectedRows; // what stands between the head and the tail
+    const char* what;
     std::string text;
     std::string prpty;
-    const char* what;
+    std::string expectedRows; // what stands between the head and the tail
 };
 
 class HtmlWriterRows : public testing::TestWithParam<bodyCase> {};
 
 TEST_P(HtmlWriterRows, WritesTheseRows) {
     const bodyCase& c = GetParam();
-    EXPECT_EQ(headText + c.expectedRows + tailText, build(c.text, "head", c.prpty)) << c.what;
+    EXPECT_EQ(documentAround("UTF-8", c.expectedRows), build(c.text, "head", c.prpty)) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HtmlWriterRows,
-    testing::Values(
-        bodyCase{"<TR>\n<TH NOWRAP></TH>\n</TR>\n", "", "none", "empty input"},
-        bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n", "h\na", "none",
-                 "last line without a line feed"},
-        bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n<TR>\n<TD "
-                 "NOWRAP> </TD>\n</TR>\n",
-                 "h\n\n\na\n\n \n", "none", "blank lines give no rows; a line of spaces does"},
-        bodyCase{"<TR>\n<TH NOWRAP></TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n", "\na\n", "none",
-                 "leading blank line"},
-        bodyCase{"<TR>\n<TH NOWRAP>h\r</TH>\n</TR>\n<TR>\n<TD NOWRAP>\r</TD>\n</TR>\n<TR>\n<TD "
-                 "NOWRAP>a</TD>\n<TD NOWRAP>b\r</TD>\n</TR>\n",
-                 "h\r\n\r\na,b\r\n", "none", "CR LF line ends keep the CR"},
-        bodyCase{"<TR>\n<TH NOWRAP>\"x,y\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a,b\"</TD>\n<TD "
-                 "NOWRAP>c</TD>\n</TR>\n",
-                 "\"x,y\"\n\"a,b\",c\n", "none", "quotes stay with the style list none"},
-        bodyCase{"<TR>\n<TH NOWRAP>\"x,y\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>a,b</TD>\n<TD "
-                 "NOWRAP>c</TD>\n</TR>\n",
-                 "\"x,y\"\n\"a,b\",c\n", ";;#000000;;;,;;#000000;;;",
-                 "data cells are unquoted with a style list, header cells are not"},
-        bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\nb\"</TD>\n</TR>\n",
-                 "h\n\"a\nb\"\n", "none", "a quoted field spans two lines"},
-        bodyCase{"<TR>\n<TH NOWRAP>a</TH>\n<TH NOWRAP>b</TH>\n</TR>\n<TR>\n<TD NOWRAP>1</TD>\n</"
-                 "TR>\n<TR>\n<TD NOWRAP>1</TD>\n<TD NOWRAP>2</TD>\n<TD NOWRAP>3</TD>\n</TR>\n",
-                 "a,b\n1\n1,2,3\n", "none", "rows of different lengths"},
-        bodyCase{"<TR>\n<TH NOWRAP><B></TH>\n</TR>\n<TR>\n<TD NOWRAP>&<I></TD>\n</TR>\n",
-                 "<B>\n&<I>\n", "none", "markup in fields is not escaped"},
-        bodyCase{"<TR>\n<TH NOWRAP>dummy</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\nb\"</TD>\n</"
-                 "TR>\n<TR>\n<TD NOWRAP>dummy</TD>\n</TR>\n",
-                 "dummy\n\"a\nb\"\ndummy\n", "none", "records that read dummy are kept"},
-        bodyCase{"<TR>\n<TH WIDTH=\"9\" NOWRAP>h</TH>\n<TH NOWRAP>i</TH>\n</TR>\n<TR>\n<TD "
-                 "WIDTH=\"9\" NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n",
-                 "h,i\na,b\n", "9", "a column with no group and a group of one item"},
-        bodyCase{"<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>5\",x\n</TD>\n</TR>\n",
-                 "h\n5\",x\n", "none", "a field 5\" swallows the rest of the text"},
-        // Runs of blank lines longer than a 64-byte block are skipped block by block.
-        bodyCase{"<TR>\n<TH NOWRAP></TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n",
-                 std::string(300, '\n').append("a\n").append(300, '\n'), "none",
-                 "an empty header row before and after long runs of blank lines"},
-        bodyCase{"<TR>\n<TH WIDTH=\"9\" NOWRAP>h</TH>\n</TR>\n<TR>\n<TD WIDTH=\"9\" "
-                 "NOWRAP>a</TD>\n</TR>\n",
-                 std::string("h").append(200, '\n').append("a"), "9",
-                 "a long run under a style list"},
-        bodyCase{std::string("<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"")
-                     .append(200, '\n')
-                     .append("\"</TD>\n</TR>\n"),
-                 std::string("h\n\"").append(200, '\n').append("\"\n"), "none",
-                 "line feeds inside quotes stay in their field"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, HtmlWriterRows, testing::Values(
+    bodyCase{"empty input", "", "none", "<TR>\n<TH NOWRAP></TH>\n</TR>\n"},
+    bodyCase{"last line without a line feed", "h\na", "none", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n"},
+    bodyCase{"blank lines give no rows; a line of spaces does", "h\n\n\na\n\n \n", "none", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n<TR>\n<TD NOWRAP> </TD>\n</TR>\n"},
+    bodyCase{"leading blank line", "\na\n", "none", "<TR>\n<TH NOWRAP></TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n"},
+    bodyCase{"CR LF line ends keep the CR", "h\r\n\r\na,b\r\n", "none", "<TR>\n<TH NOWRAP>h\r</TH>\n</TR>\n<TR>\n<TD NOWRAP>\r</TD>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n<TD NOWRAP>b\r</TD>\n</TR>\n"},
+    bodyCase{"quotes stay with the style list none", "\"x,y\"\n\"a,b\",c\n", "none", "<TR>\n<TH NOWRAP>\"x,y\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a,b\"</TD>\n<TD NOWRAP>c</TD>\n</TR>\n"},
+    bodyCase{"data cells are unquoted with a style list, header cells are not", "\"x,y\"\n\"a,b\",c\n", ";;#000000;;;,;;#000000;;;", "<TR>\n<TH NOWRAP>\"x,y\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>a,b</TD>\n<TD NOWRAP>c</TD>\n</TR>\n"},
+    bodyCase{"a quoted field spans two lines", "h\n\"a\nb\"\n", "none", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\nb\"</TD>\n</TR>\n"},
+    bodyCase{"rows of different lengths", "a,b\n1\n1,2,3\n", "none", "<TR>\n<TH NOWRAP>a</TH>\n<TH NOWRAP>b</TH>\n</TR>\n<TR>\n<TD NOWRAP>1</TD>\n</TR>\n<TR>\n<TD NOWRAP>1</TD>\n<TD NOWRAP>2</TD>\n<TD NOWRAP>3</TD>\n</TR>\n"},
+    bodyCase{"markup in fields is not escaped", "<B>\n&<I>\n", "none", "<TR>\n<TH NOWRAP><B></TH>\n</TR>\n<TR>\n<TD NOWRAP>&<I></TD>\n</TR>\n"},
+    bodyCase{"records that read dummy are kept", "dummy\n\"a\nb\"\ndummy\n", "none", "<TR>\n<TH NOWRAP>dummy</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\nb\"</TD>\n</TR>\n<TR>\n<TD NOWRAP>dummy</TD>\n</TR>\n"},
+    bodyCase{"a column with no group and a group of one item", "h,i\na,b\n", "9", "<TR>\n<TH WIDTH=\"9\" NOWRAP>h</TH>\n<TH NOWRAP>i</TH>\n</TR>\n<TR>\n<TD WIDTH=\"9\" NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n"},
+    bodyCase{"a field 5\" swallows the rest of the text", "h\n5\",x\n", "none", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>5\",x\n</TD>\n</TR>\n"},
+    // Runs of blank lines longer than a 64-byte block are skipped block by block.
+    bodyCase{"an empty header row before and after long runs of blank lines", std::string(300, '\n').append("a\n").append(300, '\n'), "none", "<TR>\n<TH NOWRAP></TH>\n</TR>\n<TR>\n<TD NOWRAP>a</TD>\n</TR>\n"},
+    bodyCase{"a long run under a style list", std::string("h").append(200, '\n').append("a"), "9", "<TR>\n<TH WIDTH=\"9\" NOWRAP>h</TH>\n</TR>\n<TR>\n<TD WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n"},
+    bodyCase{"line feeds inside quotes stay in their field", std::string("h\n\"").append(200, '\n').append("\"\n"), "none", std::string("<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"").append(200, '\n').append("\"</TD>\n</TR>\n")}));
+// clang-format on
 
 TEST(HtmlWriter, HeaderFlagAbsentMakesTheFirstRecordData) {
-    EXPECT_EQ(headText + "<TR>\n<TD NOWRAP>a</TD>\n</TR>\n" + tailText, build("a\n", std::nullopt));
-    EXPECT_EQ(headText + "<TR>\n<TH NOWRAP>a</TH>\n</TR>\n" + tailText, build("a\n", ""));
+    EXPECT_EQ(documentAround("UTF-8", "<TR>\n<TD NOWRAP>a</TD>\n</TR>\n"),
+              build("a\n", std::nullopt));
+    EXPECT_EQ(documentAround("UTF-8", "<TR>\n<TH NOWRAP>a</TH>\n</TR>\n"), build("a\n", ""));
 }
 
 TEST(HtmlWriter, MetaLineDeclaresTheEncodingNameUnchanged) {
@@ -116,40 +97,22 @@ TEST(HtmlWriter, MetaLineDeclaresTheEncodingNameUnchanged) {
 TEST(HtmlWriter, LargeFieldsAndManyRowsComeThroughWhole) {
     const std::string big(3 << 20, 'x');
     std::string text = "h\n" + big + "\n";
-    std::string expected =
-        headText + "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>" + big + "</TD>\n</TR>\n";
+    std::string rows = "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD NOWRAP>" + big + "</TD>\n</TR>\n";
     for (int k = 0; k < 100000; ++k) {
         text += "a,b\n";
-        expected += "<TR>\n<TD NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n";
+        rows += "<TR>\n<TD NOWRAP>a</TD>\n<TD NOWRAP>b</TD>\n</TR>\n";
     }
-    EXPECT_EQ(expected + tailText, build(text));
+    EXPECT_EQ(documentAround("UTF-8", rows), build(text));
 }
-
-// Takes a given number of pieces, then refuses.
-class refusingSink : public byteSink {
-public:
-    explicit refusingSink(int allowed) : allowed(allowed) {}
-    bool put(std::string_view bytes) override {
-        ++calls;
-        if (allowed-- <= 0) {
-            return false;
-        }
-        taken += bytes.size();
-        return true;
-    }
-    int allowed;
-    int calls = 0;
-    std::size_t taken = 0;
-};
 
 TEST(HtmlWriter, StopsWhenTheSinkRefuses) {
     std::string text;
     for (int k = 0; k < 200000; ++k) {
         text += "a,b,c\n";
     }
-    refusingSink sink(1);
+    refusingSink sink({.puts = 1});
     EXPECT_FALSE(buildDocument(text, "UTF-8", "head", styleList("none"), sink));
-    EXPECT_EQ(2, sink.calls); // nothing more is offered after the refusal
+    EXPECT_EQ(2u, sink.puts); // nothing more is offered after the refusal
 }
 
 } // namespace

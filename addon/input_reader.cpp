@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-10,typical-100
 // Reading standard input whole, holding it once: a regular file into a block of
 // exactly its size, a pipe into a block that realloc grows (in place, by
 // remapping, for the large blocks where it matters).

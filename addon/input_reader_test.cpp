@@ -1,8 +1,8 @@
 // Shows how standard input is taken: a large regular file in place, from any
 // offset and to its last byte, and what becomes of it when the file is cut short
 // or rewritten while it is held; a pipe read whole.
+#include "files.h"
 #include "input_reader.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-100
 // Mapping standard input in place, with the SIGBUS guard that keeps a file cut
 // short under the mapping from ending the process.
 #include "mapped_input.h"

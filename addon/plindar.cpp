@@ -1,9 +1,14 @@
 // The command line and the conversion run: arguments by position with their
-// defaults, standard input read whole and checked, the silence and the exit
-// status 0 that the host relies on.
+// defaults, standard input read whole and checked, the document streamed
+// through the encoder into the atomic write, the silence and the exit status 0
+// that the host relies on.
 #include "plindar.h"
 
+#include "atomic_write.h"
+#include "encoder.h"
+#include "html_writer.h"
 #include "input_reader.h"
+#include "style_list.h"
 #include "utf8.h"
 
 #include <cerrno>
@@ -67,6 +72,33 @@ void plindar::saveFile(std::string_view path, std::string_view encode,
     if (!written && !input->unchanged()) {
         reportStdinError();
     }
+}
+
+// Reads the style list, streams the document through the encoder into the
+// auxiliary file, and commits it only when every character converted.
+bool plindar::saveFileList(std::string_view text, std::string_view path, std::string_view encode,
+                           std::optional<std::string_view> head, std::string_view prpty,
+                           const std::function<bool()>& textUnchanged) {
+    const styleList styles(prpty);
+    atomicFile file(path);
+    if (!file.isOpen()) {
+        return false;
+    }
+    encodingSink converted(selectEncoding(encode), file);
+    if (converted.state() != encodingSink::result::ok) {
+        return false;
+    }
+    // An unfinished document is dropped with the auxiliary file when file goes away.
+    if (!buildDocument(text, encode, head, styles, converted)) {
+        return false;
+    }
+    if (converted.finish() != encodingSink::result::ok) {
+        return false;
+    }
+    if (textUnchanged && !textUnchanged()) {
+        return false;
+    }
+    return file.commit();
 }
 
 int runCommandLine(int argc, const char* const* argv) {

@@ -1,7 +1,8 @@
 // Shows the command-line contract of the built plindar, run through a pipe:
 // the descriptor line, the arguments and their defaults, bad input, the
 // encodings and the atomic write, byte for byte.
-#include "test_support.h"
+#include "plindar_run.h"
+#include "reference_dialect.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,16 @@ using plindar_test::runPlindar;
 using plindar_test::stdinKind;
 using plindar_test::tempFolder;
 using plindar_test::writeFile;
+using reference::documentAround;
 
 namespace {
 
-const std::string headStart =
-    "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
-    "charset=";
-const std::string headEnd = "\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n";
-const std::string tailText = "</TABLE>\n\n</BODY>\n</HTML>\n";
-
-std::string document(const std::string& name, const std::string& rows) {
-    return headStart + name + headEnd + rows + tailText;
+// Runs plindar writing path, with options after it, input through the pipe.
+plindar_test::runResult runWriting(const std::string& path, const std::vector<std::string>& options,
+                                   const std::string& input) {
+    std::vector<std::string> args = {path};
+    args.insert(args.end(), options.begin(), options.end());
+    return runPlindar(args, input);
 }
 
 // Checks what every run must show: exit status 0 and no output on stdout.
@@ -53,9 +53,7 @@ class PlindarArguments : public testing::TestWithParam<argumentsCase> {};
 TEST_P(PlindarArguments, TakeTheirDefaultsOnlyAtTheEnd) {
     const argumentsCase& c = GetParam();
     tempFolder folder;
-    std::vector<std::string> args = {folder / "out.html"};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const auto run = runPlindar(args, "\"h\"\n\"a\"\n");
+    const auto run = runWriting(folder / "out.html", c.options, "\"h\"\n\"a\"\n");
     expectQuietRun(run);
     EXPECT_EQ("", run.err);
     EXPECT_EQ("", run.unreadInput);
@@ -64,47 +62,49 @@ TEST_P(PlindarArguments, TakeTheirDefaultsOnlyAtTheEnd) {
 
 const std::string plainRows =
     "<TR>\n<TH NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD NOWRAP>\"a\"</TD>\n</TR>\n";
+const std::string styledRows =
+    "<TR>\n<TH WIDTH=\"9\" NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n";
+const std::string headlessRows =
+    "<TR>\n<TD NOWRAP>\"h\"</TD>\n</TR>\n<TR>\n<TD NOWRAP>\"a\"</TD>\n</TR>\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlindarArguments,
-    testing::Values(
-        argumentsCase{{}, document("UTF-8", plainRows), "path only: UTF-8, head, none"},
-        argumentsCase{{"Shift-JIS"}, document("Shift-JIS", plainRows), "head and none apply"},
-        argumentsCase{{"UTF-8", "head"}, document("UTF-8", plainRows), "none applies"},
-        argumentsCase{{"UTF-8", ""}, document("UTF-8", plainRows), "an empty header flag is given"},
-        argumentsCase{{"", "x"}, document("", plainRows), "an empty encoding name is declared"},
-        argumentsCase{{"utf-8", "head", "9"},
-                      document("utf-8", "<TR>\n<TH WIDTH=\"9\" NOWRAP>\"h\"</TH>\n</TR>\n<TR>\n<TD "
-                                        "WIDTH=\"9\" NOWRAP>a</TD>\n</TR>\n"),
-                      "style list: data cells unquoted"},
-        argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"},
-                      document("UTF-8", plainRows),
-                      "a fifth argument changes nothing"},
-        argumentsCase{{"UTF-8", "head\xFF"},
-                      document("UTF-8", "<TR>\n<TD NOWRAP>\"h\"</TD>\n</TR>\n<TR>\n<TD "
-                                        "NOWRAP>\"a\"</TD>\n</TR>\n"),
-                      "a header flag that is not UTF-8 is not passed"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PlindarArguments, testing::Values(
+    argumentsCase{{},                     documentAround("UTF-8", plainRows),     "path only: UTF-8, head, none"},
+    argumentsCase{{"Shift-JIS"},          documentAround("Shift-JIS", plainRows), "head and none apply"},
+    argumentsCase{{"UTF-8", "head"},      documentAround("UTF-8", plainRows),     "none applies"},
+    argumentsCase{{"UTF-8", ""},          documentAround("UTF-8", plainRows),     "an empty header flag is given"},
+    argumentsCase{{"", "x"},              documentAround("", plainRows),          "an empty encoding name is declared"},
+    argumentsCase{{"utf-8", "head", "9"}, documentAround("utf-8", styledRows),    "style list: data cells unquoted"},
+    argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"}, documentAround("UTF-8", plainRows),     "a fifth argument changes nothing"},
+    argumentsCase{{"UTF-8", "head\xFF"},  documentAround("UTF-8", headlessRows),  "a header flag that is not UTF-8 is not passed"}));
+// clang-format on
 
-TEST(PlindarGolden, WorkedExamplesThroughThePipe) {
+struct goldenCase {
+    const char* csv;
+    std::vector<std::string> options; // after the output path
+    const char* document;             // the golden file the output must equal
+};
+
+class PlindarGolden : public testing::TestWithParam<goldenCase> {};
+
+TEST_P(PlindarGolden, ThroughThePipeMatchesItsGoldenFile) {
+    const goldenCase& c = GetParam();
     tempFolder folder;
-    const std::string csv = golden("worked-example.csv");
-    expectQuietRun(runPlindar({folder / "plain.html"}, csv));
-    expectQuietRun(runPlindar(
-        {folder / "styled.html", "UTF-8", "head", "80;;#000000;b;;,40;right;#FF0000;;i;u"}, csv));
-    EXPECT_EQ(golden("worked-example.html"), readFile(folder / "plain.html"));
-    EXPECT_EQ(golden("worked-example-styled.html"), readFile(folder / "styled.html"));
+    expectQuietRun(runWriting(folder / "out.html", c.options, golden(c.csv)));
+    EXPECT_EQ(golden(c.document), readFile(folder / "out.html")) << c.document;
 }
 
-TEST(PlindarGolden, FruitExampleInUtf8AndShiftJis) {
-    tempFolder folder;
-    const std::string styles =
-        "120;;#000000;b;;,80;right;#000000;;;,80;right;#C00000;;i;,;left;#000000;;;u";
-    const std::string csv = golden("fruit.csv");
-    expectQuietRun(runPlindar({folder / "utf8.html", "UTF-8", "head", styles}, csv));
-    expectQuietRun(runPlindar({folder / "sjis.html", "Shift-JIS", "head", styles}, csv));
-    EXPECT_EQ(golden("fruit-utf8.html"), readFile(folder / "utf8.html"));
-    EXPECT_EQ(golden("fruit-sjis.html"), readFile(folder / "sjis.html"));
-}
+const std::string workedStyles = "80;;#000000;b;;,40;right;#FF0000;;i;u";
+const std::string fruitStyles =
+    "120;;#000000;b;;,80;right;#000000;;;,80;right;#C00000;;i;,;left;#000000;;;u";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PlindarGolden, testing::Values(
+    goldenCase{"worked-example.csv", {},                                 "worked-example.html"},
+    goldenCase{"worked-example.csv", {"UTF-8", "head", workedStyles},    "worked-example-styled.html"},
+    goldenCase{"fruit.csv",          {"UTF-8", "head", fruitStyles},     "fruit-utf8.html"},
+    goldenCase{"fruit.csv",          {"Shift-JIS", "head", fruitStyles}, "fruit-sjis.html"}));
+// clang-format on
 
 // A file this large is taken in place; it ends on a page boundary with a
 // one-byte field, where a read past the end would fault.
@@ -122,14 +122,14 @@ TEST(PlindarInput, RegularFileAndLargePipeInputGiveTheSameDocument) {
     ASSERT_EQ(0u, csv.size() % 4096);
     expectQuietRun(runPlindar({folder / "pipe.html"}, csv, stdinKind::pipe));
     expectQuietRun(runPlindar({folder / "file.html"}, csv, stdinKind::regularFile));
-    EXPECT_EQ(document("UTF-8", rows), readFile(folder / "pipe.html"));
-    EXPECT_EQ(document("UTF-8", rows), readFile(folder / "file.html"));
+    EXPECT_EQ(documentAround("UTF-8", rows), readFile(folder / "pipe.html"));
+    EXPECT_EQ(documentAround("UTF-8", rows), readFile(folder / "file.html"));
 }
 
 TEST(PlindarInput, LeadingByteOrderMarkIsDropped) {
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", "Shift-JIS"}, "\xEF\xBB\xBFName\n"));
-    EXPECT_EQ(document("Shift-JIS", "<TR>\n<TH NOWRAP>Name</TH>\n</TR>\n"),
+    EXPECT_EQ(documentAround("Shift-JIS", "<TR>\n<TH NOWRAP>Name</TH>\n</TR>\n"),
               readFile(folder / "out.html"));
 }
 
@@ -152,15 +152,15 @@ TEST_P(PlindarBadInput, PrintsTheDiagnosticAndLeavesTheFileAlone) {
     EXPECT_EQ(std::vector<std::string>{"out.html"}, folder.names());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlindarBadInput,
-    testing::Values(badInputCase{"a,b\n\xFF\n", stdinKind::pipe, "byte 255"},
-                    badInputCase{"a\xC0\x80", stdinKind::pipe, "overlong"},
-                    badInputCase{"a\xED\xA0\x80", stdinKind::regularFile, "surrogate"},
-                    badInputCase{"a\xE3\x81", stdinKind::pipe, "truncated at the end"},
-                    badInputCase{std::string(std::size_t{2} << 20, 'a') + "\xE3\x81",
-                                 stdinKind::regularFile, "a large file truncated at the end"},
-                    badInputCase{"", stdinKind::folder, "standard input cannot be read"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PlindarBadInput, testing::Values(
+    badInputCase{"a,b\n\xFF\n",   stdinKind::pipe,        "byte 255"},
+    badInputCase{"a\xC0\x80",     stdinKind::pipe,        "overlong"},
+    badInputCase{"a\xED\xA0\x80", stdinKind::regularFile, "surrogate"},
+    badInputCase{"a\xE3\x81",     stdinKind::pipe,        "truncated at the end"},
+    badInputCase{std::string(std::size_t{2} << 20, 'a') + "\xE3\x81", stdinKind::regularFile, "a large file truncated at the end"},
+    badInputCase{"",              stdinKind::folder,      "standard input cannot be read"}));
+// clang-format on
 
 TEST(PlindarInput, ArgumentsThatAreNotUtf8GiveNoFileAndNoMessage) {
     tempFolder folder;
@@ -188,27 +188,29 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
     const encodingCase& c = GetParam();
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", c.name}, "りんご¥\n"));
-    EXPECT_EQ(document(c.name, "<TR>\n" + c.headerCell + "</TR>\n"), readFile(folder / "out.html"));
+    EXPECT_EQ(documentAround(c.name, "<TR>\n" + c.headerCell + "</TR>\n"),
+              readFile(folder / "out.html"));
 
     ASSERT_TRUE(writeFile(folder / "kept.html", "earlier"));
     const auto run = runPlindar({folder / "kept.html", c.name}, "h\napple \xF0\x9F\x8D\x8E\n");
     expectQuietRun(run);
     EXPECT_EQ("", run.err);
     const std::string expectedKept =
-        c.name == "UTF-8" ? document("UTF-8", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD "
-                                              "NOWRAP>apple \xF0\x9F\x8D\x8E</TD>\n</TR>\n")
+        c.name == "UTF-8" ? documentAround("UTF-8", "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n<TR>\n<TD "
+                                                    "NOWRAP>apple \xF0\x9F\x8D\x8E</TD>\n</TR>\n")
                           : "earlier";
     EXPECT_EQ(expectedKept, readFile(folder / "kept.html"));
     EXPECT_EQ((std::vector<std::string>{"kept.html", "out.html"}), folder.names());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlindarEncodings,
-    testing::Values(encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
-                    encodingCase{"EUC", "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
-                    // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
-                    encodingCase{"JIS", "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
-                    encodingCase{"UTF-8", "<TH NOWRAP>りんご¥</TH>\n"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PlindarEncodings, testing::Values(
+    encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
+    encodingCase{"EUC",       "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
+    // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
+    encodingCase{"JIS",       "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
+    encodingCase{"UTF-8",     "<TH NOWRAP>りんご¥</TH>\n"}));
+// clang-format on
 
 TEST(PlindarWrite, FailedWritesLeaveEverythingAsItWas) {
     tempFolder folder;

@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-10,tiny-fields,unclosed-quote,blank-lines
 // The add-on's CSV dialect: cutting a text at a separator with quote-parity
 // joining (importText4), and taking the quoting out of one field (importText5).
 //

@@ -3,9 +3,10 @@
 // importText5 unquotes without touching U+0007.
 #include "record_splitter.h"
 
+#include "reference_dialect.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,9 +20,9 @@ using plindar_core::basicFunc::importText5;
 namespace {
 
 struct cutCase {
-    std::vector<std::string> expected;
     std::string text;
     std::string separator;
+    std::vector<std::string> expected;
 };
 
 std::vector<std::string> owned(const std::vector<std::string_view>& views) {
@@ -49,80 +50,37 @@ TEST_P(ImportText4, CutterGivesTheSameElementsAsViewsIntoTheText) {
     EXPECT_EQ(c.expected, elements);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ImportText4,
-    testing::Values(cutCase{{""}, "", ","}, cutCase{{""}, "", "\n"}, cutCase{{"", ""}, ",", ","},
-                    cutCase{{"", "a", ""}, ",a,", ","}, cutCase{{"a", "", "b"}, "a,,b", ","},
-                    cutCase{{"1", "\"2,5\"", "3"}, "1,\"2,5\",3", ","},
-                    cutCase{{"a", "\"b,c,d\"", "e"}, "a,\"b,c,d\",e", ","},
-                    cutCase{
-                        {"a", "\"say \"\"hi\"\", ok\"", "b"}, "a,\"say \"\"hi\"\", ok\",b", ","},
-                    cutCase{{"5\",x,y"}, "5\",x,y", ","},
-                    cutCase{{"ab\"c,d\"e"}, "ab\"c,d\"e", ","}, cutCase{{"x", "\"y"}, "x,\"y", ","},
-                    cutCase{{"dummy", "a"}, "dummy,a", ","},
-                    // A genuine "dummy" survives a call in which something was joined.
-                    cutCase{{"dummy", "\"a,b\""}, "dummy,\"a,b\"", ","},
-                    cutCase{{"dummy", "\"a\nb\"", "dummy", ""}, "dummy\n\"a\nb\"\ndummy\n", "\n"},
-                    cutCase{{"a\r", "\"b\r\nc\"\r", ""}, "a\r\n\"b\r\nc\"\r\n", "\n"},
-                    cutCase{{"a", "b", ""}, "a\nb\n", "\n"},
-                    // A quote near the start that is never closed takes the rest of the text.
-                    cutCase{{"\"a\nb\nc\n"}, "\"a\nb\nc\n", "\n"},
-                    // Separators are matched whole, from the left, without overlap.
-                    cutCase{{"a", "b", "c"}, "a::b::c", "::"}, cutCase{{"a", ":b"}, "a:::b", "::"},
-                    cutCase{{"\"a::b\"", "c"}, "\"a::b\"::c", "::"},
-                    // Carriage returns, U+0085, U+2028, tab, VT and FF are ordinary characters.
-                    cutCase{{"a\rb\xC2\x85"
-                             "c\xE2\x80\xA8"
-                             "d\v\fe\tf"},
-                            "a\rb\xC2\x85"
-                            "c\xE2\x80\xA8"
-                            "d\v\fe\tf",
-                            "\n"},
-                    // Joining starts again after a closed stretch.
-                    cutCase{{"\"a,b\"", "\"c,d\"", "e"}, "\"a,b\",\"c,d\",e", ","},
-                    cutCase{{"abc"}, "abc", ""}));
-
-// The dialect's walk as it is defined, pieces joined into the slot of the open
-// piece, except that only the slots emptied by joining are dropped.
-std::vector<std::string> literalWalk(const std::string& text, const std::string& separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + separator.size();
-    }
-    const auto isOpen = [](const std::string& piece) {
-        return std::count(piece.begin(), piece.end(), '"') % 2 == 1;
-    };
-    std::vector<bool> emptied(pieces.size(), false);
-    for (std::size_t i = 0; i < pieces.size();) {
-        if (!isOpen(pieces[i]) || i + 1 == pieces.size()) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (; j < pieces.size(); ++j) {
-            const bool closes = isOpen(pieces[j]);
-            pieces[i] += separator + pieces[j];
-            emptied[j] = true;
-            if (closes) {
-                break;
-            }
-        }
-        i = j + 1;
-    }
-    std::vector<std::string> elements;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (!emptied[i]) {
-            elements.push_back(pieces[i]);
-        }
-    }
-    return elements;
-}
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ImportText4, testing::Values(
+    cutCase{"",                           ",",  {""}},
+    cutCase{"",                           "\n", {""}},
+    cutCase{",",                          ",",  {"", ""}},
+    cutCase{",a,",                        ",",  {"", "a", ""}},
+    cutCase{"a,,b",                       ",",  {"a", "", "b"}},
+    cutCase{"1,\"2,5\",3",                ",",  {"1", "\"2,5\"", "3"}},
+    cutCase{"a,\"b,c,d\",e",              ",",  {"a", "\"b,c,d\"", "e"}},
+    cutCase{"a,\"say \"\"hi\"\", ok\",b", ",",  {"a", "\"say \"\"hi\"\", ok\"", "b"}},
+    cutCase{"5\",x,y",                    ",",  {"5\",x,y"}},
+    cutCase{"ab\"c,d\"e",                 ",",  {"ab\"c,d\"e"}},
+    cutCase{"x,\"y",                      ",",  {"x", "\"y"}},
+    cutCase{"dummy,a",                    ",",  {"dummy", "a"}},
+    // A genuine "dummy" survives a call in which something was joined.
+    cutCase{"dummy,\"a,b\"",              ",",  {"dummy", "\"a,b\""}},
+    cutCase{"dummy\n\"a\nb\"\ndummy\n",   "\n", {"dummy", "\"a\nb\"", "dummy", ""}},
+    cutCase{"a\r\n\"b\r\nc\"\r\n",        "\n", {"a\r", "\"b\r\nc\"\r", ""}},
+    cutCase{"a\nb\n",                     "\n", {"a", "b", ""}},
+    // A quote near the start that is never closed takes the rest of the text.
+    cutCase{"\"a\nb\nc\n",                "\n", {"\"a\nb\nc\n"}},
+    // Separators are matched whole, from the left, without overlap.
+    cutCase{"a::b::c",                    "::", {"a", "b", "c"}},
+    cutCase{"a:::b",                      "::", {"a", ":b"}},
+    cutCase{"\"a::b\"::c",                "::", {"\"a::b\"", "c"}},
+    // Carriage returns, U+0085, U+2028, tab, VT and FF are ordinary characters.
+    cutCase{"a\rb\xC2\x85" "c\xE2\x80\xA8" "d\v\fe\tf", "\n", {"a\rb\xC2\x85" "c\xE2\x80\xA8" "d\v\fe\tf"}},
+    // Joining starts again after a closed stretch.
+    cutCase{"\"a,b\",\"c,d\",e",          ",",  {"\"a,b\"", "\"c,d\"", "e"}},
+    cutCase{"abc",                        "",   {"abc"}}));
+// clang-format on
 
 TEST(ImportText4Walk, AgreesWithTheLiteralWalkOnRandomTexts) {
     std::mt19937 random(20261218);
@@ -134,7 +92,7 @@ TEST(ImportText4Walk, AgreesWithTheLiteralWalkOnRandomTexts) {
             text += alphabet[random() % alphabet.size()];
         }
         for (const std::string separator : {",", "\n", "\"", ",\n"}) {
-            ASSERT_EQ(literalWalk(text, separator), owned(importText4(text, separator)))
+            ASSERT_EQ(reference::importText4(text, separator), owned(importText4(text, separator)))
                 << "separator " << separator << " text " << text;
         }
     }
@@ -213,8 +171,8 @@ TEST(ForEachField, GivesTheFieldsOfTheTwoCutsAndMayLeaveOutEmptyRecords) {
 }
 
 struct unquoteCase {
-    std::string expected;
     std::string field;
+    std::string expected;
 };
 
 class ImportText5 : public testing::TestWithParam<unquoteCase> {};
@@ -223,16 +181,23 @@ TEST_P(ImportText5, RemovesQuotesAndHalvesPairs) {
     EXPECT_EQ(GetParam().expected, importText5(GetParam().field)) << "field: " << GetParam().field;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ImportText5,
-                         testing::Values(unquoteCase{"abc", "\"abc\""},
-                                         unquoteCase{"a\"b", "\"a\"\"b\""},
-                                         unquoteCase{"\"a\"", "\"\"\"a\"\"\""},
-                                         unquoteCase{"2,5", "\"2,5\""}, unquoteCase{"abc", "ab\"c"},
-                                         unquoteCase{"\"", "\"\""}, unquoteCase{"\"\"", "\"\"\"\""},
-                                         unquoteCase{"abc", "abc"}, unquoteCase{"", ""},
-                                         unquoteCase{"\"", "\"\"\""}, unquoteCase{" a ", " \"a\" "},
-                                         // A U+0007 already in the field stays what it is.
-                                         unquoteCase{"\a\"x", "\"\a\"\"x\""},
-                                         unquoteCase{"\ax", "\"\ax\""}, unquoteCase{"\a", "\a"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ImportText5, testing::Values(
+    unquoteCase{"\"abc\"",       "abc"},
+    unquoteCase{"\"a\"\"b\"",    "a\"b"},
+    unquoteCase{"\"\"\"a\"\"\"", "\"a\""},
+    unquoteCase{"\"2,5\"",       "2,5"},
+    unquoteCase{"ab\"c",         "abc"},
+    unquoteCase{"\"\"",          "\""},
+    unquoteCase{"\"\"\"\"",      "\"\""},
+    unquoteCase{"abc",           "abc"},
+    unquoteCase{"",              ""},
+    unquoteCase{"\"\"\"",        "\""},
+    unquoteCase{" \"a\" ",       " a "},
+    // A U+0007 already in the field stays what it is.
+    unquoteCase{"\"\a\"\"x\"",   "\a\"x"},
+    unquoteCase{"\"\ax\"",       "\ax"},
+    unquoteCase{"\a",            "\a"}));
+// clang-format on
 
 } // namespace

@@ -2,6 +2,8 @@
 // that its column's cells receive.
 #include "style_list.h"
 
+#include <optional>
+
 namespace plindar_core {
 
 namespace {
@@ -22,7 +24,7 @@ std::vector<std::string_view> cutPlain(std::string_view text, char separator) {
 }
 
 // Appends ` name="value"` to out.
-void appendAttribute(std::string& out, std::string_view name, const std::string& value) {
+void appendAttribute(std::string& out, std::string_view name, std::string_view value) {
     out += ' ';
     out += name;
     out += "=\"";
@@ -32,29 +34,30 @@ void appendAttribute(std::string& out, std::string_view name, const std::string&
 
 columnStyle readGroup(std::string_view group) {
     const std::vector<std::string_view> items = cutPlain(group, ';');
+    // The first six items count; one the group does not have is absent.
+    const auto item = [&items](std::size_t k) {
+        return k < items.size() ? std::optional<std::string_view>(items[k]) : std::nullopt;
+    };
+    const std::optional<std::string_view> width = item(0), alignment = item(1), colour = item(2);
+    // A missing item adds nothing; a width or alignment counts unless empty, a
+    // colour unless "#000000", and the last three only as exactly b, i and u.
+    const bool hasWidth = width && !width->empty();
+    const bool hasAlignment = alignment && !alignment->empty();
+    const bool hasColour = colour && *colour != "#000000";
+    const bool bold = item(3) == "b";
+    const bool italic = item(4) == "i";
+    const bool underline = item(5) == "u";
     columnStyle style;
-    std::optional<std::string>* slots[] = {&style.width, &style.alignment, &style.colour,
-                                           &style.bold,  &style.italic,    &style.underline};
-    for (std::size_t k = 0; k < std::size(slots) && k < items.size(); ++k) {
-        *slots[k] = std::string(items[k]);
-    }
-    // A missing item adds nothing; a present one is tested as the list defines.
-    const bool hasWidth = style.width && !style.width->empty();
-    const bool hasAlignment = style.alignment && !style.alignment->empty();
-    const bool hasColour = style.colour && *style.colour != "#000000";
-    const bool bold = style.bold == "b";
-    const bool italic = style.italic == "i";
-    const bool underline = style.underline == "u";
     if (hasWidth) {
-        appendAttribute(style.headerAttributes, "WIDTH", *style.width);
+        appendAttribute(style.headerAttributes, "WIDTH", *width);
     }
     style.dataAttributes = style.headerAttributes;
     if (hasAlignment) {
-        appendAttribute(style.dataAttributes, "ALIGN", *style.alignment);
+        appendAttribute(style.dataAttributes, "ALIGN", *alignment);
     }
     if (hasColour) {
         style.openingMarkup = "<FONT";
-        appendAttribute(style.openingMarkup, "COLOR", *style.colour);
+        appendAttribute(style.openingMarkup, "COLOR", *colour);
         style.openingMarkup += '>';
     }
     if (bold) {

@@ -2,7 +2,6 @@
 // (width;alignment;colour;bold;italic;underline), groups joined by ",".
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +9,8 @@
 namespace plindar_core {
 
 // One column's decoration, read once from the style list and kept as the finished
-// texts that go into the cells. Missing items are absent and add nothing.
+// texts that go into the cells, so that no cell reads the items again.
 struct columnStyle {
-    std::optional<std::string> width, alignment, colour, bold, italic, underline;
     std::string headerAttributes; // between "<TH" and " NOWRAP"
     std::string dataAttributes;   // between "<TD" and " NOWRAP"
     std::string openingMarkup;    // between the data cell's ">" and its text
@@ -35,12 +33,9 @@ public:
     std::string_view openingMarkup(std::size_t c) const;
     std::string_view closingMarkup(std::size_t c) const;
 
-    // The groups as read (empty for "none"); group c styles column c.
-    const std::vector<columnStyle>& columns() const { return groups; }
-
 private:
     bool none;
-    std::vector<columnStyle> groups;
+    std::vector<columnStyle> groups; // group c styles column c; empty for "none"
 };
 
 } // namespace plindar_core

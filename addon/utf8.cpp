@@ -1,3 +1,4 @@
+// Before and after a change: bench/run --sets typical-10,japanese-10
 // Strict UTF-8 check and the byte-order mark. The check is simdjson's validator:
 // it reads 64 bytes at a time with the widest vector instructions the processor
 // has (chosen when the program runs), Japanese text as fast as ASCII.

@@ -34,33 +34,36 @@ TEST_P(Utf8Check, AcceptsExactlyWellFormedText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8Check,
-    testing::Values(utf8Case{true, "", "empty"}, utf8Case{true, std::string("a\0b", 3), "NUL"},
-                    utf8Case{true, "\xC2\x80", "U+0080"}, utf8Case{true, "\xDF\xBF", "U+07FF"},
-                    utf8Case{true, "\xE0\xA0\x80", "U+0800"},
-                    utf8Case{true, "\xED\x9F\xBF", "U+D7FF"},
-                    utf8Case{true, "\xEE\x80\x80", "U+E000"},
-                    utf8Case{true, "\xEF\xBF\xBF", "U+FFFF noncharacter"},
-                    utf8Case{true, "\xEF\xBF\xBE", "U+FFFE noncharacter"},
-                    utf8Case{true, "\xF0\x90\x80\x80", "U+10000"},
-                    utf8Case{true, "\xF4\x8F\xBF\xBF", "U+10FFFF"},
-                    utf8Case{true, "\xE3\x81\x82\xF0\x9F\x8D\x8E", "Japanese and emoji"},
-                    utf8Case{false, "\xC0\x80", "overlong NUL"},
-                    utf8Case{false, "\xC1\xBF", "overlong two bytes"},
-                    utf8Case{false, "\xE0\x9F\xBF", "overlong three bytes"},
-                    utf8Case{false, "\xF0\x8F\xBF\xBF", "overlong four bytes"},
-                    utf8Case{false, "\xED\xA0\x80", "high surrogate"},
-                    utf8Case{false, "\xED\xBF\xBF", "low surrogate"},
-                    utf8Case{false, "\xF4\x90\x80\x80", "above U+10FFFF"},
-                    utf8Case{false, "\xF5\x80\x80\x80", "lead F5"},
-                    utf8Case{false, "\xFF", "byte 255"},
-                    utf8Case{false, "\x80", "stray continuation"},
-                    utf8Case{false, "a\xBFz", "stray continuation inside"},
-                    utf8Case{false, "\xE3\x81", "truncated at the end"},
-                    utf8Case{false, "\xE3\x81z", "truncated before ASCII"},
-                    utf8Case{false, "\xF0\x9F\x8D", "truncated four bytes"},
-                    utf8Case{false, "\xC2\xC2\x80", "lead where continuation is due"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Utf8Check, testing::Values(
+    utf8Case{true,  "",                             "empty"},
+    utf8Case{true,  std::string("a\0b", 3),         "NUL"},
+    utf8Case{true,  "\xC2\x80",                     "U+0080"},
+    utf8Case{true,  "\xDF\xBF",                     "U+07FF"},
+    utf8Case{true,  "\xE0\xA0\x80",                 "U+0800"},
+    utf8Case{true,  "\xED\x9F\xBF",                 "U+D7FF"},
+    utf8Case{true,  "\xEE\x80\x80",                 "U+E000"},
+    utf8Case{true,  "\xEF\xBF\xBF",                 "U+FFFF noncharacter"},
+    utf8Case{true,  "\xEF\xBF\xBE",                 "U+FFFE noncharacter"},
+    utf8Case{true,  "\xF0\x90\x80\x80",             "U+10000"},
+    utf8Case{true,  "\xF4\x8F\xBF\xBF",             "U+10FFFF"},
+    utf8Case{true,  "\xE3\x81\x82\xF0\x9F\x8D\x8E", "Japanese and emoji"},
+    utf8Case{false, "\xC0\x80",                     "overlong NUL"},
+    utf8Case{false, "\xC1\xBF",                     "overlong two bytes"},
+    utf8Case{false, "\xE0\x9F\xBF",                 "overlong three bytes"},
+    utf8Case{false, "\xF0\x8F\xBF\xBF",             "overlong four bytes"},
+    utf8Case{false, "\xED\xA0\x80",                 "high surrogate"},
+    utf8Case{false, "\xED\xBF\xBF",                 "low surrogate"},
+    utf8Case{false, "\xF4\x90\x80\x80",             "above U+10FFFF"},
+    utf8Case{false, "\xF5\x80\x80\x80",             "lead F5"},
+    utf8Case{false, "\xFF",                         "byte 255"},
+    utf8Case{false, "\x80",                         "stray continuation"},
+    utf8Case{false, "a\xBFz",                       "stray continuation inside"},
+    utf8Case{false, "\xE3\x81",                     "truncated at the end"},
+    utf8Case{false, "\xE3\x81z",                    "truncated before ASCII"},
+    utf8Case{false, "\xF0\x9F\x8D",                 "truncated four bytes"},
+    utf8Case{false, "\xC2\xC2\x80",                 "lead where continuation is due"}));
+// clang-format on
 
 TEST(Utf8ByteOrderMark, OnlyOneLeadingMarkIsDropped) {
     EXPECT_EQ("abc", dropByteOrderMark("\xEF\xBB\xBF"

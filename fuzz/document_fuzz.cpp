@@ -1,10 +1,12 @@
-// Fuzzes the whole document builder: the document is the one the writer's steps
-// describe, it opens with the head and closes with the tail, and a sink that
-// refuses bytes makes the build fail with what it took a prefix of the document.
+// Fuzzes the whole document builder: the document is the one the reference
+// builds in memory, it opens with the head and closes with the tail, and a sink
+// that refuses bytes makes the build fail with what it took a prefix of the
+// document.
 #include "byte_sink.h"
 #include "fuzz_check.h"
 #include "html_writer.h"
 #include "reference_dialect.h"
+#include "refusing_sink.h"
 #include "style_list.h"
 
 #include <cstddef>
@@ -14,23 +16,6 @@
 #include <string_view>
 
 namespace {
-
-// Takes bytes until limit would be passed, then refuses everything.
-class limitedSink : public plindar_core::byteSink {
-public:
-    explicit limitedSink(std::size_t limit) : limit(limit) {}
-    bool put(std::string_view bytes) override {
-        if (refused || taken.size() + bytes.size() > limit) {
-            refused = true;
-            return false;
-        }
-        taken += bytes;
-        return true;
-    }
-    std::size_t limit;
-    bool refused = false;
-    std::string taken;
-};
 
 struct arguments {
     std::string_view text, encode;
@@ -81,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(doc.compare(doc.size() - tail.size(), tail.size(), tail) == 0);
     FUZZ_REQUIRE(doc == reference::document(args->text, args->encode, args->head, args->prpty));
 
-    limitedSink limited(doc.size() * args->limitPercent / 100);
+    plindar_test::refusingSink limited({.bytes = doc.size() * args->limitPercent / 100});
     const bool whole =
         plindar_core::buildDocument(args->text, args->encode, args->head, styles, limited);
-    FUZZ_REQUIRE(whole == (limited.limit >= doc.size()));
+    FUZZ_REQUIRE(whole == (limited.at.bytes >= doc.size()));
     FUZZ_REQUIRE(doc.compare(0, limited.taken.size(), limited.taken) == 0);
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "byte_sink.h"
 #include "encoder.h"
 #include "fuzz_check.h"
+#include "whole_conversion.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned step = 1 + static_cast<unsigned char>(input[1]) % 7;
     const std::string text = textFrom(input.substr(2));
 
-    std::string whole;
-    const bool convertible = plindar_core::convertWhole(text, encoding, whole);
+    const std::optional<std::string> whole = reference::convertWhole(text, encoding);
+    const bool convertible = whole.has_value();
 
     plindar_core::stringSink out;
     plindar_core::encodingSink stream(encoding, out);
@@ -105,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(verdict == plindar_core::encodingSink::result::unconvertible);
         return 0;
     }
-    FUZZ_REQUIRE(out.text == whole);
+    FUZZ_REQUIRE(out.text == *whole);
     if (encoding == outputEncoding::utf8) {
         FUZZ_REQUIRE(out.text == text);
     }

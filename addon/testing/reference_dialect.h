@@ -1,7 +1,8 @@
 // The add-on's CSV dialect and document written out the slow, literal way: a
 // list of pieces with emptied slots, three passes over a field, the style items
-// looked up one by one. The fuzz targets hold the real code to this second
-// opinion; it is quadratic in places and meant for small inputs only.
+// looked up one by one. The unit tests and the fuzz targets hold the real code
+// to this second opinion; it is quadratic in places and meant for small inputs
+// only.
 #pragma once
 
 #include <cstddef>
@@ -144,7 +145,13 @@ inline std::string documentHead(std::string_view encode) {
 
 inline constexpr std::string_view documentTail = "</TABLE>\n\n</BODY>\n</HTML>\n";
 
-// The whole UTF-8 document, built in memory as the writer's steps describe it.
+// The document whose table holds rows, as they stand, between the head and the tail.
+inline std::string documentAround(std::string_view encode, std::string_view rows) {
+    return documentHead(encode) + std::string(rows) + std::string(documentTail);
+}
+
+// The whole UTF-8 document, built in memory in one go: the head, the header row
+// when head is given, a row for every record that is not empty, the tail.
 inline std::string document(std::string_view text, std::string_view encode,
                             std::optional<std::string_view> head, std::string_view prpty) {
     const std::vector<style> styles = readStyles(prpty);

@@ -1,5 +1,5 @@
-// Helpers shared by the add-on's tests: a temporary folder, whole-file reads
-// and writes, and running the built plindar with a given standard input.
+// The tests' files: a temporary folder of their own, whole-file reads and
+// writes, and the golden files in addon/testdata/.
 #pragma once
 
 #include <optional>
@@ -30,21 +30,6 @@ private:
 std::optional<std::string> readFile(const std::string& path);
 // Writes the bytes to path, replacing it; false on failure.
 bool writeFile(const std::string& path, const std::string& bytes);
-
-// What a run of the program left behind.
-struct runResult {
-    int exitStatus = -1; // -1 when it did not exit normally
-    std::string out;
-    std::string err;
-    std::string unreadInput; // pipe only: what the program left in its standard input
-};
-
-// How the program's standard input is fed.
-enum class stdinKind { pipe, regularFile, folder };
-
-// Runs the built plindar with args (after the program name), feeding input.
-runResult runPlindar(const std::vector<std::string>& args, const std::string& input,
-                     stdinKind kind = stdinKind::pipe);
 
 // The golden file's bytes from the test-data folder (empty when it is missing).
 std::string golden(const std::string& name);

@@ -1,0 +1,57 @@
+// The tests' files, in a folder of their own under the system's temporary folder.
+#include "files.h"
+
+#include "test_paths.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace plindar_test {
+
+tempFolder::tempFolder() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/plindar-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::abort(); // no test can run without its folder
+    }
+    root = pattern;
+}
+
+tempFolder::~tempFolder() {
+    std::error_code ignored; // a folder that cannot be removed only costs disk space
+    std::filesystem::remove_all(root, ignored);
+}
+
+std::vector<std::string> tempFolder::names() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+        found.push_back(entry.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string golden(const std::string& name) {
+    return readFile(std::string(testDataDir) + "/" + name).value_or(std::string());
+}
+
+} // namespace plindar_test

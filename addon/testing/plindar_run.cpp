@@ -1,0 +1,198 @@
+// Runs of the built plindar: fork, the descriptors put in place, exec, and
+// threads that feed the input and collect the output until the run ends.
+#include "plindar_run.h"
+
+#include "test_paths.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace plindar_test {
+
+namespace {
+
+std::string readAllFrom(int fd) {
+    std::string bytes;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return bytes;
+        }
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+}
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+// Both ends close on exec, so that no other run started meanwhile holds them
+// open: a reader would otherwise wait for that run too.
+bool makePipe(int (&ends)[2]) {
+    return pipe2(ends, O_CLOEXEC) == 0;
+}
+
+} // namespace
+
+plindarRun::plindarRun(const launch& how) {
+    // A program that leaves its input unread must not kill the test with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    int stdinFd = -1;
+    if (how.kind == stdinKind::pipe) {
+        int ends[2];
+        if (!makePipe(ends)) {
+            return;
+        }
+        inRead = stdinFd = ends[0];
+        inWrite = ends[1];
+        input = how.input;
+    } else if (how.kind == stdinKind::regularFile) {
+        std::string path = how.stdinPath;
+        if (path.empty()) {
+            path = scratch / "stdin";
+            if (!writeFile(path, how.input)) {
+                return;
+            }
+        }
+        stdinFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+        stdinFd = open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    if (stdinFd < 0 || !makePipe(out) || !makePipe(err)) {
+        for (int fd :
+             {out[0], out[1], err[0], err[1], how.kind == stdinKind::pipe ? -1 : stdinFd}) {
+            closeIfOpen(fd);
+        }
+        return; // the pipe's ends, if any, go with the destructor
+    }
+    std::vector<std::string> args = {plindarBinary};
+    args.insert(args.end(), how.args.begin(), how.args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+
+    pid = fork();
+    if (pid == 0) {
+        // The child: only async-signal-safe calls until exec. dup2 leaves the
+        // copies open across exec; every other descriptor closes there.
+        if (dup2(stdinFd, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
+            dup2(err[1], STDERR_FILENO) < 0) {
+            _exit(126);
+        }
+        // Ignored signals stay ignored across exec; the program is to start as a
+        // host starts it, with the default actions, its own handling under test.
+        struct sigaction deflt {};
+        deflt.sa_handler = SIG_DFL;
+        sigaction(SIGPIPE, &deflt, nullptr);
+        sigaction(SIGXFSZ, &deflt, nullptr);
+        if (how.fileSizeLimit) {
+            const rlimit limit{*how.fileSizeLimit, *how.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (how.kind != stdinKind::pipe) {
+        close(stdinFd);
+    }
+    close(out[1]);
+    close(err[1]);
+    outRead = out[0];
+    errRead = err[0];
+    if (pid < 0) {
+        closeIfOpen(inRead);
+        closeIfOpen(inWrite);
+        closeIfOpen(outRead);
+        closeIfOpen(errRead);
+        return;
+    }
+    if (inWrite >= 0) {
+        feeder = std::thread([this] {
+            std::string_view rest = input;
+            while (!rest.empty()) {
+                const ssize_t written = write(inWrite, rest.data(), rest.size());
+                if (written < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (written <= 0) {
+                    break; // the program stopped reading: that is what some tests look for
+                }
+                rest.remove_prefix(static_cast<std::size_t>(written));
+            }
+            closeIfOpen(inWrite);
+        });
+    }
+    outReader = std::thread([this] { result.out = readAllFrom(outRead); });
+    errReader = std::thread([this] { result.err = readAllFrom(errRead); });
+}
+
+plindarRun::~plindarRun() {
+    finish();
+    for (int* fd : {&inRead, &inWrite, &outRead, &errRead}) {
+        closeIfOpen(*fd);
+    }
+}
+
+void plindarRun::signal(int number) {
+    if (started()) {
+        kill(pid, number);
+    }
+}
+
+runResult plindarRun::finish() {
+    if (!started()) {
+        return {};
+    }
+    outReader.join();
+    errReader.join();
+    closeIfOpen(outRead);
+    closeIfOpen(errRead);
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (inRead >= 0) {
+        // The program has ended: what it did not read is still in the pipe, and the
+        // feeder ends once that has been taken.
+        result.unreadInput = readAllFrom(inRead);
+        closeIfOpen(inRead);
+        feeder.join();
+    }
+    if (waited == pid) {
+        result.exitStatus = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    }
+    pid = -1;
+    return std::move(result);
+}
+
+runResult runPlindar(const launch& how) {
+    return plindarRun(how).finish();
+}
+
+runResult runPlindar(const std::vector<std::string>& args, const std::string& input,
+                     stdinKind kind) {
+    launch how;
+    how.args = args;
+    how.input = input;
+    how.kind = kind;
+    return runPlindar(how);
+}
+
+} // namespace plindar_test

@@ -1,0 +1,78 @@
+// Runs of the built plindar as a host starts it: arguments, standard input
+// through a pipe, from a file or from a folder, standard output and error
+// through pipes, and the way the run ended. The command-line tests and the
+// fault tests both start the program this way.
+#pragma once
+
+#include "files.h"
+
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace plindar_test {
+
+// How the program's standard input is fed.
+enum class stdinKind { pipe, regularFile, folder };
+
+// What to run.
+struct launch {
+    std::vector<std::string> args; // after the program name
+    std::string input;             // the bytes on standard input, through a pipe or a file
+    stdinKind kind = stdinKind::pipe;
+    std::string stdinPath;               // regularFile: this file as it stands, in place of input
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the run alone
+};
+
+// What a run of the program left behind.
+struct runResult {
+    int exitStatus = -1000; // minus the number of the signal that ended it; -1000 when it never ran
+    std::string out;
+    std::string err;
+    std::string unreadInput; // pipe only: what the program left in its standard input
+};
+
+// A run that goes on by itself once started: its input is fed and its output
+// collected while it runs, so that a test can signal it, change its input file
+// or start another beside it.
+class plindarRun {
+public:
+    // Starts the run; started() is false when it could not be.
+    explicit plindarRun(const launch& how);
+    // Waits for a run not yet finished.
+    ~plindarRun();
+    plindarRun(const plindarRun&) = delete;
+    plindarRun& operator=(const plindarRun&) = delete;
+
+    bool started() const { return pid > 0; }
+
+    // Sends the signal to the run, until it has been finished.
+    void signal(int number);
+
+    // Waits for the run to end and gives what it left behind; an empty result
+    // when it never started or was finished before.
+    runResult finish();
+
+private:
+    tempFolder scratch; // the input file or folder, when standard input is one
+    std::string input;  // pipe only: what the feeder writes
+    pid_t pid = -1;
+    int inWrite = -1; // pipe only: the feeder's end
+    int inRead = -1;  // pipe only: kept, so that what the run left unread can be taken
+    int outRead = -1;
+    int errRead = -1;
+    std::thread feeder, outReader, errReader;
+    runResult result;
+};
+
+// Runs plindar as described, to its end.
+runResult runPlindar(const launch& how);
+
+// Runs plindar with args (after the program name), feeding input.
+runResult runPlindar(const std::vector<std::string>& args, const std::string& input,
+                     stdinKind kind = stdinKind::pipe);
+
+} // namespace plindar_test
