@@ -3,15 +3,16 @@
 # temporary prefix: the program stripped, the menu entry valid, the manual
 # free of warnings at 80 columns, and the installed program finding its
 # add-ons below its prefix with no display.
-# Usage: bash install_test.sh BUILD_DIR
+# Usage: bash install_test.sh BUILD_DIR [CMAKE]
 set -euo pipefail
 build=$1
+cmake=${2:-cmake}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 fail() { echo "install test: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" --strip >/dev/null
 program=$prefix/bin/VESKAInstaller
 for file in "$program" "$prefix/share/man/man1/VESKAInstaller.1" \
             "$prefix/share/applications/VESKAInstaller.desktop" \
