@@ -1,10 +1,16 @@
-// VESKAInstaller: loads the wizard window, fills the add-on list from the
-// installer item folder and runs the launch step, in that order.
+// VESKAInstaller: with arguments, or where no window can open, the command
+// line; otherwise the wizard window: loads it, fills the add-on list from
+// the installer item folder and runs the launch step, in that order.
 #include "app_delegate.h"
+#include "command_line.h"
+#include "display_check.h"
 #include "installer_translation.h"
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 || !displayAvailable(QProcessEnvironment::systemEnvironment()))
+        return runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     // The delegate decides when the application ends; see terminateRequested.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The folder named by setInstallerItemFolder; empty while the searches run.
+QString chosenItemFolder;
+
 // The two places relative to the bundle, in search order, for one entry of
 // the installer item folder ("" for the folder itself).
 QStringList bundleCandidates(const desktopServices& services, const QString& entry) {
@@ -19,19 +22,39 @@ QStringList bundleCandidates(const desktopServices& services, const QString& ent
 
 } // namespace
 
+QString fallbackInstallerItemPath(const desktopServices& services) {
+#ifdef Q_OS_MACOS
+    Q_UNUSED(services);
+    return desktopServices::standardizePath(QString::fromUtf8(builtInInstallerItemPath));
+#else
+    // INSTALLER_SHARE_FROM_BINDIR: the data folder seen from the program's
+    // folder, "../share" for the usual layout; the build gives it.
+    return desktopServices::standardizePath(services.bundlePath() + "/../" +
+                                            INSTALLER_SHARE_FROM_BINDIR +
+                                            "/VESKAInstaller/Installer Item");
+#endif
+}
+
+void setInstallerItemFolder(const QString& folder) {
+    chosenItemFolder = folder.isEmpty() ? QString() : desktopServices::standardizePath(folder);
+}
+
 QString locateInstallerItem(const desktopServices& services) {
+    if (!chosenItemFolder.isEmpty())
+        return chosenItemFolder;
     for (const QString& candidate : bundleCandidates(services, QString())) {
         if (services.fileExists(candidate))
             return candidate;
     }
-    return desktopServices::standardizePath(QString::fromUtf8(builtInInstallerItemPath));
+    return fallbackInstallerItemPath(services);
 }
 
 QStringList installerPrefCandidates(const desktopServices& services) {
     const QString name = QString::fromUtf8(installerPrefName);
+    if (!chosenItemFolder.isEmpty())
+        return {chosenItemFolder + QLatin1Char('/') + name};
     QStringList candidates = bundleCandidates(services, name);
-    candidates << desktopServices::standardizePath(QString::fromUtf8(builtInInstallerItemPath) +
-                                                   QLatin1Char('/') + name);
+    candidates << fallbackInstallerItemPath(services) + QLatin1Char('/') + name;
     return candidates;
 }
 

@@ -6,16 +6,27 @@
 #include <QStringList>
 #include <optional>
 
-// The last place searched when neither the bundle's resources nor the
-// bundle's own folder holds an "Installer Item".
+// The last place searched on macOS when neither the bundle's resources nor
+// the bundle's own folder holds an "Installer Item".
 inline constexpr char builtInInstallerItemPath[] = "/Users/tovi/Desktop/Installer Item";
 
 // The name of the settings file inside an installer item folder.
 inline constexpr char installerPrefName[] = "_pref";
 
+// The last place searched, untested: on macOS builtInInstallerItemPath;
+// elsewhere "share/VESKAInstaller/Installer Item" below the prefix that the
+// executable (the bundle there) is installed in, as `cmake --install` lays
+// it out. Never fails.
+QString fallbackInstallerItemPath(const desktopServices& services);
+
+// From now on takes the installer item folder, and its "_pref", from folder
+// alone, in place of the searches below (the command line's --item-folder);
+// an empty folder brings the searches back. For the whole process.
+void setInstallerItemFolder(const QString& folder);
+
 // The installer item folder: "Contents/Resources/Installer Item" inside the
 // bundle, else "../Installer Item" beside it, whichever exists first, else
-// the built-in fallback path untested; searched afresh at every call, never fails.
+// fallbackInstallerItemPath untested; searched afresh at every call, never fails.
 QString locateInstallerItem(const desktopServices& services);
 
 // The three places where the settings file is looked for, in search order.

@@ -1,5 +1,6 @@
 // Shows that the installer item folder is found inside the bundle, beside
-// it, or at the built-in path, afresh at every call.
+// it, or at the last place (the built-in path on macOS, the prefix's share
+// folder elsewhere), afresh at every call, unless one folder is chosen.
 #include "desktop_services.h"
 #include "installer_item.h"
 #include "test_support.h"
@@ -40,9 +41,10 @@ TEST_P(locateInstallerItemTest, picksFirstExistingCandidate) {
 
     desktopServices services;
     services.setBundlePath(bundle);
-    const QString expected = QString(c.expected) == "inside"   ? inside
-                             : QString(c.expected) == "beside" ? beside
-                                                               : builtInInstallerItemPath;
+    const QString expected = QString(c.expected) == "inside" ? inside
+                             : QString(c.expected) == "beside"
+                                 ? beside
+                                 : fallbackInstallerItemPath(services);
     EXPECT_EQ(locateInstallerItem(services), expected) << c.what;
 }
 
@@ -72,19 +74,65 @@ TEST(locateInstallerItem, isSearchedAfreshAtEveryCall) {
     QTemporaryDir root(testHome() + "/afresh-XXXXXX");
     desktopServices services;
     services.setBundlePath(root.path() + "/Tool.app");
-    EXPECT_EQ(locateInstallerItem(services), QString(builtInInstallerItemPath));
+    EXPECT_EQ(locateInstallerItem(services), fallbackInstallerItemPath(services));
     ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
     EXPECT_EQ(locateInstallerItem(services), root.path() + "/Installer Item");
 }
 
 // Shows the three places of "_pref", standardized, in search order.
-TEST(installerPrefCandidates, areInsideBesideAndBuiltIn) {
+TEST(installerPrefCandidates, areInsideBesideAndLast) {
     desktopServices services;
+#ifdef Q_OS_MACOS
     services.setBundlePath("/apps/./x/../Tool.app");
     EXPECT_EQ(
         installerPrefCandidates(services),
         QStringList({"/apps/Tool.app/Contents/Resources/Installer Item/_pref",
                      "/apps/Installer Item/_pref", "/Users/tovi/Desktop/Installer Item/_pref"}));
+#else
+    services.setBundlePath("/opt/veska/./x/../bin/VESKAInstaller");
+    EXPECT_EQ(installerPrefCandidates(services),
+              QStringList({"/opt/veska/bin/VESKAInstaller/Contents/Resources/Installer Item/_pref",
+                           "/opt/veska/bin/Installer Item/_pref",
+                           "/opt/veska/share/VESKAInstaller/Installer Item/_pref"}));
+#endif
+}
+
+#ifndef Q_OS_MACOS
+// Shows that an installed program, with nothing in or beside its bundle,
+// takes its add-ons and settings from its prefix's share folder.
+TEST(locateInstallerItem, endsAtPrefixShareFolder) {
+    QTemporaryDir prefix(testHome() + "/prefix-XXXXXX");
+    const QString shared = prefix.path() + "/share/VESKAInstaller/Installer Item";
+    writeFile(prefix.path() + "/bin/VESKAInstaller", "\x7f"
+                                                     "ELF");
+    writeFile(shared + "/_pref", "shared");
+    desktopServices services;
+    services.setBundlePath(prefix.path() + "/bin/VESKAInstaller");
+    EXPECT_EQ(locateInstallerItem(services), shared);
+    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("shared"));
+}
+#endif
+
+// Shows that a chosen folder is the only place looked at, for the add-ons
+// and for "_pref", even when it is missing and the search would find
+// another; choosing none brings the search back.
+TEST(setInstallerItemFolder, replacesBothSearches) {
+    QTemporaryDir root(testHome() + "/chosen-XXXXXX");
+    const QString beside = root.path() + "/Installer Item";
+    writeFile(beside + "/_pref", "beside");
+    desktopServices services;
+    services.setBundlePath(root.path() + "/VESKAInstaller");
+
+    setInstallerItemFolder(root.path() + "/./Chosen/");
+    EXPECT_EQ(locateInstallerItem(services), root.path() + "/Chosen");
+    EXPECT_EQ(installerPrefCandidates(services), QStringList(root.path() + "/Chosen/_pref"));
+    EXPECT_FALSE(readInstallerPrefData(services).has_value());
+    writeFile(root.path() + "/Chosen/_pref", "chosen");
+    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("chosen"));
+
+    setInstallerItemFolder(QString());
+    EXPECT_EQ(locateInstallerItem(services), beside);
+    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
 }
 
 // Shows that the settings come from the first readable "_pref", whatever

@@ -75,6 +75,7 @@ void installerSession::loadInstallerPref() {
 void installerSession::itemInstall() {
     if (!canRunPass() || !listCntl)
         return;
+    account = passAccount(passKind::install);
     preCount = 0;
     itemInstallPre();
 }
@@ -84,25 +85,50 @@ void installerSession::itemInstallPre() {
         itemInstallPost();
         return;
     }
-    const QString itemFolder = locateInstallerItem(services);
+    const QString itemFolder = installerItemFolder();
     for (; preCount < listCntl->getAddonCount(); ++preCount) {
-        if (listCntl->getAddonEnbl(preCount) != ticked)
+        const std::optional<planEntry> check = installCheck(preCount, itemFolder);
+        if (!check)
             continue;
-        const QString name = listCntl->getAddonName(preCount);
-        const qint64 exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
-        switch (decideReplace(instKind, exists)) {
-        case replaceDecision::keepTicked:
-            break;
-        case replaceDecision::untick:
+        switch (check->action) {
+        case planAction::keep:
             listCntl->setAddonEnbl(preCount, unticked);
+            account.record(preCount, check->name, addonOutcome::kept);
             break;
-        case replaceDecision::ask:
+        case planAction::ask:
             // Suspended here; the answer's end handler goes on after this add-on.
             showAlertSheet(QString::number(preCount));
             return;
+        case planAction::installNew:
+        case planAction::replace:
+        case planAction::trash:
+            // Stays ticked: the copy phase installs or replaces it (trash
+            // is the uninstall pass's and never comes from the check).
+            break;
         }
     }
     itemInstallPost();
+}
+
+std::optional<planEntry> installerSession::installCheck(qint64 index, const QString& itemFolder) {
+    if (listCntl->getAddonEnbl(index) != ticked)
+        return std::nullopt;
+    const QString name = listCntl->getAddonName(index);
+    const qint64 exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
+    switch (decideReplace(instKind, exists)) {
+    case replaceDecision::untick:
+        return planEntry{index, name, planAction::keep};
+    case replaceDecision::ask:
+        return planEntry{index, name, planAction::ask};
+    case replaceDecision::keepTicked:
+        break;
+    }
+    return planEntry{index, name,
+                     exists == itemMissing ? planAction::installNew : planAction::replace};
+}
+
+QString installerSession::installerItemFolder() const {
+    return locateInstallerItem(services);
 }
 
 qint64 installerSession::itemExists(const QString& name, const QString& source) {
@@ -133,8 +159,10 @@ void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) 
     if (returnCode == alertDefaultReturn) {
         bool isNumber = false;
         const qint64 index = contextInfo.toLongLong(&isNumber);
-        if (isNumber)
+        if (isNumber) {
             listCntl->setAddonEnbl(index, unticked);
+            account.record(index, listCntl->getAddonName(index), addonOutcome::kept);
+        }
     }
     ++preCount;
     itemInstallPre();
@@ -145,17 +173,23 @@ void installerSession::itemInstallPost() {
     // A folder that cannot be made shows in the reason of each copy below.
     if (!services.fileExists(destFullPath))
         services.createDirectory(destFullPath);
-    const QString itemFolder = locateInstallerItem(services);
+    const QString itemFolder = installerItemFolder();
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         if (listCntl->getAddonEnbl(index) != ticked)
             continue;
         const QString name = listCntl->getAddonName(index);
+        const bool installed = services.fileExists(destFullPath + name);
         QString reason;
-        if (!fileDeleteAndCopy(itemFolder, name, &reason))
+        if (!fileDeleteAndCopy(itemFolder, name, &reason)) {
             installFailures << tr("Could not install \"%1\": %2").arg(name, reason);
+            account.record(index, name, addonOutcome::failed, reason);
+            continue;
+        }
+        account.record(index, name, installed ? addonOutcome::replaced : addonOutcome::installed);
     }
     endExecAlertSheet();
     finFlg = true;
+    emit passEnded();
 }
 
 bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name,
@@ -206,20 +240,24 @@ void installerSession::itemUninstall() {
     if (!canRunPass() || !listCntl)
         return;
     trashFailures.clear();
+    account = passAccount(passKind::uninstall);
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        if (listCntl->getAddonEnbl(index) != ticked)
-            continue;
-        const QString name = listCntl->getAddonName(index);
-        const QString path = destFullPath + name;
-        if (!services.fileExists(path))
+        const std::optional<planEntry> check = uninstallCheck(index);
+        if (!check)
             continue;
         QString reason;
-        if (!moveFileToTrash(path, &reason))
-            trashFailures << tr("Could not move \"%1\" to the Trash: %2").arg(name, reason);
+        if (!moveFileToTrash(destFullPath + check->name, &reason)) {
+            trashFailures << tr("Could not move \"%1\" to the Trash: %2").arg(check->name, reason);
+            account.record(index, check->name, addonOutcome::failed, reason);
+            continue;
+        }
+        account.record(index, check->name, addonOutcome::trashed);
     }
     finFlg = true;
-    if (trashFailures.isEmpty())
+    if (trashFailures.isEmpty()) {
+        emit passEnded();
         return;
+    }
     const alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
                                 .defaultButton = tr("OK"),
                                 .alternateButton = QString(),
@@ -227,6 +265,16 @@ void installerSession::itemUninstall() {
                                 .message = trashFailures.join(QLatin1Char('\n')),
                                 .escapeButton = alertDefaultReturn};
     showSheet(texts, nullptr);
+    emit passEnded();
+}
+
+std::optional<planEntry> installerSession::uninstallCheck(qint64 index) {
+    if (listCntl->getAddonEnbl(index) != ticked)
+        return std::nullopt;
+    const QString name = listCntl->getAddonName(index);
+    if (!services.fileExists(destFullPath + name))
+        return std::nullopt;
+    return planEntry{index, name, planAction::trash};
 }
 
 bool installerSession::moveFileToTrash(const QString& path, QString* reason) {

@@ -6,10 +6,13 @@
 #include "alert_sheet.h"
 #include "desktop_services.h"
 #include "list_controller.h"
+#include "pass_account.h"
+#include "pass_plan.h"
 #include "replace_policy.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class installerSession : public QObject {
     Q_OBJECT
@@ -52,6 +55,13 @@ public:
     // The check phase from preCount on; ends in itemInstallPost, or shows the
     // replace question and returns, to be resumed by its end handler.
     void itemInstallPre();
+    // The check phase's decision on the add-on at index, its source taken
+    // from itemFolder: nothing when it is not ticked, else installNew,
+    // replace, keep or ask. Reads the list and the files, changes nothing;
+    // the pass and its plan (planInstall) both decide through it.
+    std::optional<planEntry> installCheck(qint64 index, const QString& itemFolder);
+    // The installer item folder, searched afresh as the passes search it.
+    QString installerItemFolder() const;
     // -1 when nothing of name is in the destination folder, 0 when the
     // installed item has a later creation date than source, else 1 (also
     // when either date cannot be read: the copy then decides).
@@ -80,6 +90,10 @@ public:
     // sets finFlg; ends with a sheet only when a file could not be trashed.
     // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
+    // The uninstall pass's decision on the add-on at index: trash when it is
+    // ticked and its file is in the destination folder, else nothing (passed
+    // over). Changes nothing; the pass and planUninstall decide through it.
+    std::optional<planEntry> uninstallCheck(qint64 index);
     // Moves the file at path to the Trash and returns once it is there;
     // false, with the reason in *reason when given, when it is not.
     bool moveFileToTrash(const QString& path, QString* reason = nullptr);
@@ -90,6 +104,14 @@ public:
     // The lines of the closing sheet of the last uninstall pass, one per file
     // that stayed: Could not move "Tool" to the Trash: ...
     QStringList trashFailures;
+    // What the last pass that ran did with each add-on; started afresh by
+    // each pass, complete when passEnded is emitted.
+    passAccount account;
+
+signals:
+    // A pass has ended (finFlg is set) and account is complete; its closing
+    // sheet, if any, may still be open.
+    void passEnded();
 
 protected:
     // Shows text in the window's destPathField; the core's own does nothing.

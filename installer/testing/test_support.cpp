@@ -2,7 +2,9 @@
 #include "test_support.h"
 #include "test_main.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -47,6 +49,29 @@ QDateTime fileDate(const QString& path) {
 QStringList folderEntries(const QString& folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList treeSnapshot(const QString& folder) {
+    QStringList lines;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QString line = QDir(folder).relativeFilePath(info.filePath()) + QLatin1Char(' ') +
+                       QString::number(info.permissions(), 16) + QLatin1Char(' ') +
+                       info.lastModified().toString(Qt::ISODateWithMs);
+        if (info.isSymLink())
+            line += QStringLiteral(" link ") + info.symLinkTarget();
+        else if (info.isDir())
+            line += QStringLiteral(" folder");
+        else
+            line += QStringLiteral(" file %1 ").arg(info.size()) +
+                    QCryptographicHash::hash(readFile(info.filePath()), QCryptographicHash::Sha256)
+                        .toHex();
+        lines << line;
+    }
+    lines.sort();
+    return lines;
 }
 
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder) {

@@ -28,6 +28,11 @@ void setFileDate(const QString& path, const QDateTime& date);
 QDateTime fileDate(const QString& path);
 // Every name in folder, hidden ones too, sorted.
 QStringList folderEntries(const QString& folder);
+// Every item below folder, hidden ones too, in name order, one line each:
+// its relative path, kind, permissions, modification time, and for a file
+// its size and a hash of its bytes, for a link its target. Equal snapshots
+// mean nothing below folder changed.
+QStringList treeSnapshot(const QString& folder);
 // A settings file: an unused first string, then the destination subfolder.
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder);
 

@@ -61,6 +61,176 @@
     </message>
 </context>
 <context>
+    <name>commandLine</name>
+    <message>
+        <source>The installer item folder &quot;%1&quot; is not a folder.</source>
+        <translation>「%1」はフォルダではありません。</translation>
+    </message>
+    <message>
+        <source>It was looked for at: %1</source>
+        <translation>探した場所: %1</translation>
+    </message>
+    <message>
+        <source>Installer item folder: %1</source>
+        <translation>「Installer Item」フォルダ: %1</translation>
+    </message>
+    <message>
+        <source>Destination folder: %1</source>
+        <translation>インストール先フォルダ: %1</translation>
+    </message>
+    <message>
+        <source>There is no add-on &quot;%1&quot; in %2.</source>
+        <translation>%2 にはアドオン「%1」がありません。</translation>
+    </message>
+    <message>
+        <source>Would install &quot;%1&quot; (new).</source>
+        <translation>「%1」をインストールします（新規）。</translation>
+    </message>
+    <message>
+        <source>Would replace &quot;%1&quot;.</source>
+        <translation>「%1」を置き換えます。</translation>
+    </message>
+    <message>
+        <source>Would keep the installed &quot;%1&quot;.</source>
+        <translation>インストール済みの「%1」を残します。</translation>
+    </message>
+    <message>
+        <source>Would ask before replacing &quot;%1&quot;, and replace it (--yes).</source>
+        <translation>「%1」を置き換える前にたずね、置き換えます（--yes）。</translation>
+    </message>
+    <message>
+        <source>Would ask before replacing &quot;%1&quot;, and keep the installed one (--no).</source>
+        <translation>「%1」を置き換える前にたずね、インストール済みのものを残します（--no）。</translation>
+    </message>
+    <message>
+        <source>Would move &quot;%1&quot; to the Trash.</source>
+        <translation>「%1」をゴミ箱に移します。</translation>
+    </message>
+    <message>
+        <source>To move to the Trash: %1.</source>
+        <translation>ゴミ箱に移すもの: %1。</translation>
+    </message>
+    <message>
+        <source>To install: %1, to replace: %2, to keep: %3, to ask: %4.</source>
+        <translation>インストール: %1、置き換え: %2、残すもの: %3、たずねるもの: %4。</translation>
+    </message>
+    <message>
+        <source>Installed &quot;%1&quot;.</source>
+        <translation>「%1」をインストールしました。</translation>
+    </message>
+    <message>
+        <source>Replaced &quot;%1&quot;.</source>
+        <translation>「%1」を置き換えました。</translation>
+    </message>
+    <message>
+        <source>Kept the installed &quot;%1&quot;.</source>
+        <translation>インストール済みの「%1」を残しました。</translation>
+    </message>
+    <message>
+        <source>Moved &quot;%1&quot; to the Trash.</source>
+        <translation>「%1」をゴミ箱に移しました。</translation>
+    </message>
+    <message>
+        <source>Moved to the Trash: %1, failed: %2.</source>
+        <translation>ゴミ箱に移したもの: %1、失敗: %2。</translation>
+    </message>
+    <message>
+        <source>Installed: %1, replaced: %2, kept: %3, failed: %4.</source>
+        <translation>インストール: %1、置き換え: %2、残したもの: %3、失敗: %4。</translation>
+    </message>
+    <message>
+        <source>VESKAInstaller needs a display for its window, or one of the options --list, --install, --uninstall, --help and --version.</source>
+        <translation>VESKAInstaller のウィンドウにはディスプレイが要ります。ディスプレイがなければ --list、--install、--uninstall、--help、--version のどれかを付けてください。</translation>
+    </message>
+    <message>
+        <source>Try &quot;VESKAInstaller --help&quot;.</source>
+        <translation>「VESKAInstaller --help」で使い方を表示します。</translation>
+    </message>
+</context>
+<context>
+    <name>commandOptions</name>
+    <message>
+        <source>List the add-ons of the installer item folder and of the destination folder.</source>
+        <translation>「Installer Item」フォルダとインストール先フォルダのアドオンを一覧にします。</translation>
+    </message>
+    <message>
+        <source>Install the named add-ons, all of them when none is named.</source>
+        <translation>名前を挙げたアドオンをインストールします。名前がなければすべてをインストールします。</translation>
+    </message>
+    <message>
+        <source>Move the named add-ons from the destination folder to the Trash, all of them when none is named.</source>
+        <translation>名前を挙げたアドオンをインストール先フォルダからゴミ箱に移します。名前がなければすべてを移します。</translation>
+    </message>
+    <message>
+        <source>What --install does with an add-on that is already installed: replace, keep, ask, keep-newer or ask-newer (the default: ask only when the installed copy is newer).</source>
+        <translation>すでにインストールされているアドオンを --install がどう扱うか: replace、keep、ask、keep-newer、ask-newer のどれか（既定はインストール済みのほうが新しいときだけたずねる ask-newer）。</translation>
+    </message>
+    <message>
+        <source>Answer the replace question with &quot;Replace&quot;.</source>
+        <translation>置き換えの問いに「置き換える」と答えます。</translation>
+    </message>
+    <message>
+        <source>Answer the replace question with &quot;Don&apos;t Replace&quot; (the default).</source>
+        <translation>置き換えの問いに「置き換えない」と答えます（既定）。</translation>
+    </message>
+    <message>
+        <source>Print what would be done and change nothing.</source>
+        <translation>何をするかを表示するだけで、何も変えません。</translation>
+    </message>
+    <message>
+        <source>Take the add-ons and &quot;_pref&quot; from this folder instead of searching for the installer item folder.</source>
+        <translation>「Installer Item」フォルダを探さずに、このフォルダからアドオンと「_pref」を読みます。</translation>
+    </message>
+    <message>
+        <source>Print this help and exit.</source>
+        <translation>このヘルプを表示して終わります。</translation>
+    </message>
+    <message>
+        <source>Print the version and exit.</source>
+        <translation>バージョンを表示して終わります。</translation>
+    </message>
+    <message>
+        <source>Installs the add-ons of its installer item folder into the destination folder that &quot;_pref&quot; names, or moves installed ones to the Trash. Started without options, it opens its window.</source>
+        <translation>「Installer Item」フォルダのアドオンを「_pref」が示すインストール先フォルダにインストールするか、インストール済みのアドオンをゴミ箱に移します。オプションなしで起動するとウィンドウを開きます。</translation>
+    </message>
+    <message>
+        <source>An add-on to act on, as --list shows it; all when none is named.</source>
+        <translation>対象のアドオン（--list が示す名前）。名前がなければすべてが対象です。</translation>
+    </message>
+    <message>
+        <source>Choose one of --list, --install and --uninstall.</source>
+        <translation>--list、--install、--uninstall のどれか一つを選んでください。</translation>
+    </message>
+    <message>
+        <source>--policy, --yes and --no go with --install only.</source>
+        <translation>--policy、--yes、--no は --install とだけ使えます。</translation>
+    </message>
+    <message>
+        <source>--yes and --no cannot be combined.</source>
+        <translation>--yes と --no は一緒に使えません。</translation>
+    </message>
+    <message>
+        <source>--dry-run goes with --install and --uninstall only.</source>
+        <translation>--dry-run は --install と --uninstall とだけ使えます。</translation>
+    </message>
+    <message>
+        <source>--list takes no add-on names.</source>
+        <translation>--list にはアドオンの名前を付けられません。</translation>
+    </message>
+    <message>
+        <source>Unknown policy &quot;%1&quot;: choose replace, keep, ask, keep-newer or ask-newer.</source>
+        <translation>「%1」というポリシーはありません: replace、keep、ask、keep-newer、ask-newer のどれかを選んでください。</translation>
+    </message>
+    <message>
+        <source>--item-folder needs a folder.</source>
+        <translation>--item-folder にはフォルダを指定してください。</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 when everything was done, 1 when some add-ons failed, 2 for a usage error or an unusable settings file.</source>
+        <translation>終了ステータス: すべて済んだときは 0、失敗したアドオンがあるときは 1、使い方の誤りや使えない設定ファイルのときは 2。</translation>
+    </message>
+</context>
+<context>
     <name>desktopServices</name>
     <message>
         <source>a folder is in the way</source>

@@ -1,5 +1,5 @@
-// The installer's translations, compiled into the program from the .ts files
-// in translations/.
+// The installer's translations, one for every front end: the .ts files of
+// window/translations/, compiled into the core.
 #include "installer_translation.h"
 
 bool loadInstallerTranslation(QTranslator& translator, const QLocale& locale) {

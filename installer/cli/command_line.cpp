@@ -1,0 +1,260 @@
+// The command line over the installer's session and passes.
+#include "command_line.h"
+#include "answering_sheet_host.h"
+#include "installer_item.h"
+#include "installer_translation.h"
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTranslator>
+#include <algorithm>
+
+namespace {
+
+const QString ticked = QStringLiteral("1");
+const QString unticked = QStringLiteral("0");
+
+// The window's own lines for a failure, with their translations.
+QString installFailureLine(const QString& name, const QString& reason) {
+    return QCoreApplication::translate("installerSession", "Could not install \"%1\": %2")
+        .arg(name, reason);
+}
+
+QString trashFailureLine(const QString& name, const QString& reason) {
+    return QCoreApplication::translate("installerSession", "Could not move \"%1\" to the Trash: %2")
+        .arg(name, reason);
+}
+
+} // namespace
+
+commandLine::commandLine(desktopServices& services, QTextStream& out, QTextStream& err)
+    : services(services), out(out), err(err), addons(services), session(services) {
+    session.listCntl = &addons;
+}
+
+int commandLine::run(const commandRequest& request) {
+    if (!request.itemFolder.isEmpty()) {
+        const QFileInfo folder(request.itemFolder);
+        if (!folder.isDir()) {
+            err << tr("The installer item folder \"%1\" is not a folder.").arg(request.itemFolder)
+                << Qt::endl;
+            return commandRefused;
+        }
+        setInstallerItemFolder(folder.absoluteFilePath());
+    }
+    switch (request.kind) {
+    case commandKind::list:
+        return list();
+    case commandKind::install:
+        return install(request);
+    case commandKind::uninstall:
+        return uninstall(request);
+    case commandKind::help:
+    case commandKind::version:
+        break;
+    }
+    return commandRefused;
+}
+
+bool commandLine::loadPref() {
+    session.loadInstallerPref();
+    if (session.canRunPass())
+        return true;
+    err << session.prefProblemText << Qt::endl;
+    const QStringList places = installerPrefCandidates(services);
+    const bool found = std::any_of(places.begin(), places.end(),
+                                   [](const QString& place) { return QFileInfo::exists(place); });
+    if (!found)
+        err << tr("It was looked for at: %1").arg(places.join(QStringLiteral(", "))) << Qt::endl;
+    return false;
+}
+
+int commandLine::list() {
+    addons.getInstallerItem();
+    out << tr("Installer item folder: %1").arg(session.installerItemFolder()) << Qt::endl;
+    for (qint64 index = 0; index < addons.getAddonCount(); ++index)
+        out << "  " << addons.getAddonName(index) << Qt::endl;
+    if (!loadPref())
+        return commandRefused;
+    addons.getUninstallerItem(session.destFullPath);
+    out << tr("Destination folder: %1").arg(session.destFullPath) << Qt::endl;
+    for (qint64 index = 0; index < addons.getAddonCount(); ++index)
+        out << "  " << addons.getAddonName(index) << Qt::endl;
+    return commandDone;
+}
+
+bool commandLine::tickNamed(const QStringList& names, const QString& folder) {
+    if (names.isEmpty())
+        return true;
+    QStringList flags(addons.getAddonCount(), unticked);
+    for (const QString& name : names) {
+        qint64 index = 0;
+        while (index < addons.getAddonCount() && addons.getAddonName(index) != name)
+            ++index;
+        if (index == addons.getAddonCount()) {
+            err << tr("There is no add-on \"%1\" in %2.").arg(name, folder) << Qt::endl;
+            return false;
+        }
+        flags[index] = ticked;
+    }
+    for (qint64 index = 0; index < addons.getAddonCount(); ++index)
+        addons.setAddonEnbl(index, flags[index]);
+    return true;
+}
+
+int commandLine::install(const commandRequest& request) {
+    if (!loadPref())
+        return commandRefused;
+    addons.getInstallerItem();
+    if (!tickNamed(request.names, session.installerItemFolder()))
+        return commandRefused;
+    session.instKind = request.instKind;
+    if (request.dryRun) {
+        printPlan(planInstall(session), request);
+        return commandDone;
+    }
+
+    answeringSheetHost answers(request.replaceAnswer ? alertOtherReturn : alertDefaultReturn);
+    session.sheetHost = &answers;
+    QEventLoop waiting;
+    QObject::connect(&session, &installerSession::passEnded, &waiting, &QEventLoop::quit);
+    session.itemInstall();
+    // A pass that asks goes on from the event loop, answer by answer.
+    if (!session.finFlg)
+        waiting.exec();
+    session.sheetHost = nullptr;
+    printAccount();
+    return session.account.count(addonOutcome::failed) ? commandFailures : commandDone;
+}
+
+int commandLine::uninstall(const commandRequest& request) {
+    if (!loadPref())
+        return commandRefused;
+    addons.getUninstallerItem(session.destFullPath);
+    if (!tickNamed(request.names, session.destFullPath))
+        return commandRefused;
+    if (request.dryRun) {
+        printPlan(planUninstall(session), request);
+        return commandDone;
+    }
+    answeringSheetHost answers(alertDefaultReturn);
+    session.sheetHost = &answers;
+    session.itemUninstall();
+    session.sheetHost = nullptr;
+    printAccount();
+    return session.account.count(addonOutcome::failed) ? commandFailures : commandDone;
+}
+
+void commandLine::printPlan(const passPlan& plan, const commandRequest& request) {
+    for (const planEntry& entry : plan.entries) {
+        switch (entry.action) {
+        case planAction::installNew:
+            out << tr("Would install \"%1\" (new).").arg(entry.name);
+            break;
+        case planAction::replace:
+            out << tr("Would replace \"%1\".").arg(entry.name);
+            break;
+        case planAction::keep:
+            out << tr("Would keep the installed \"%1\".").arg(entry.name);
+            break;
+        case planAction::ask:
+            out << (request.replaceAnswer
+                        ? tr("Would ask before replacing \"%1\", and replace it (--yes).")
+                        : tr("Would ask before replacing \"%1\", and keep the installed one "
+                             "(--no)."))
+                       .arg(entry.name);
+            break;
+        case planAction::trash:
+            out << tr("Would move \"%1\" to the Trash.").arg(entry.name);
+            break;
+        }
+        out << Qt::endl;
+    }
+    if (request.kind == commandKind::uninstall) {
+        out << tr("To move to the Trash: %1.").arg(plan.count(planAction::trash)) << Qt::endl;
+        return;
+    }
+    out << tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
+               .arg(plan.count(planAction::installNew))
+               .arg(plan.count(planAction::replace))
+               .arg(plan.count(planAction::keep))
+               .arg(plan.count(planAction::ask))
+        << Qt::endl;
+}
+
+void commandLine::printAccount() {
+    const passAccount& account = session.account;
+    for (const accountEntry& entry : account.entries) {
+        switch (entry.outcome) {
+        case addonOutcome::installed:
+            out << tr("Installed \"%1\".").arg(entry.name);
+            break;
+        case addonOutcome::replaced:
+            out << tr("Replaced \"%1\".").arg(entry.name);
+            break;
+        case addonOutcome::kept:
+            out << tr("Kept the installed \"%1\".").arg(entry.name);
+            break;
+        case addonOutcome::trashed:
+            out << tr("Moved \"%1\" to the Trash.").arg(entry.name);
+            break;
+        case addonOutcome::failed:
+            out << (account.kind == passKind::uninstall
+                        ? trashFailureLine(entry.name, entry.reason)
+                        : installFailureLine(entry.name, entry.reason));
+            break;
+        }
+        out << Qt::endl;
+    }
+    if (account.kind == passKind::uninstall) {
+        out << tr("Moved to the Trash: %1, failed: %2.")
+                   .arg(account.count(addonOutcome::trashed))
+                   .arg(account.count(addonOutcome::failed))
+            << Qt::endl;
+        return;
+    }
+    out << tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
+               .arg(account.count(addonOutcome::installed))
+               .arg(account.count(addonOutcome::replaced))
+               .arg(account.count(addonOutcome::kept))
+               .arg(account.count(addonOutcome::failed))
+        << Qt::endl;
+}
+
+int runCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VESKAInstaller"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(INSTALLER_VERSION));
+    QTranslator translator;
+    if (loadInstallerTranslation(translator, QLocale()))
+        QCoreApplication::installTranslator(&translator);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    if (argc < 2) {
+        err << commandLine::tr("VESKAInstaller needs a display for its window, or one of the "
+                               "options --list, --install, --uninstall, --help and --version.")
+            << Qt::endl;
+        return commandRefused;
+    }
+    commandOptions options;
+    const std::variant<commandRequest, QString> parsed = options.parse(app.arguments());
+    if (const QString* problem = std::get_if<QString>(&parsed)) {
+        err << *problem << Qt::endl
+            << commandLine::tr("Try \"VESKAInstaller --help\".") << Qt::endl;
+        return commandRefused;
+    }
+    const commandRequest& request = std::get<commandRequest>(parsed);
+    if (request.kind == commandKind::help) {
+        out << options.helpText();
+        return commandDone;
+    }
+    if (request.kind == commandKind::version) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+            << Qt::endl;
+        return commandDone;
+    }
+    desktopServices services;
+    commandLine command(services, out, err);
+    return command.run(request);
+}

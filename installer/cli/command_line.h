@@ -1,0 +1,54 @@
+// The command line, the installer's second face: the same session, list and
+// passes as the window, under a QCoreApplication, with no display and no
+// window; one line per add-on with what was done.
+#pragma once
+#include "command_options.h"
+#include "desktop_services.h"
+#include "installer_session.h"
+#include "list_controller.h"
+#include <QCoreApplication>
+#include <QTextStream>
+
+// The exit statuses.
+enum commandStatus : int {
+    commandDone = 0,     // everything asked was done (kept add-ons count as done)
+    commandFailures = 1, // some add-ons could not be installed or trashed
+    commandRefused = 2,  // a usage error, or no usable settings file: nothing done
+};
+
+// Runs one request: prints to out what is done, add-on by add-on, and to err
+// why nothing could be done. services must outlive the runner.
+class commandLine {
+    Q_DECLARE_TR_FUNCTIONS(commandLine)
+
+public:
+    commandLine(desktopServices& services, QTextStream& out, QTextStream& err);
+
+    // The exit status of request (list, install or uninstall). Needs a
+    // QCoreApplication; runs its event loop while the install pass waits
+    // for the answers.
+    int run(const commandRequest& request);
+
+private:
+    int list();
+    int install(const commandRequest& request);
+    int uninstall(const commandRequest& request);
+    // Reads the settings file; false, with the reason on err, when unusable.
+    bool loadPref();
+    // Ticks only the add-ons of names (all for none); false, with the first
+    // unknown name on err, when one is not in the list.
+    bool tickNamed(const QStringList& names, const QString& folder);
+    void printPlan(const passPlan& plan, const commandRequest& request);
+    void printAccount();
+
+    desktopServices& services;
+    QTextStream& out;
+    QTextStream& err;
+    listController addons;
+    installerSession session;
+};
+
+// The program's command line from main: argc and argv as given. Makes the
+// QCoreApplication and the translator, reads the options and runs them; with
+// no argument, says that the window needs a display. The exit status.
+int runCommandLine(int argc, char** argv);

@@ -1,0 +1,424 @@
+// Shows the command line through the real program, run as an administrator
+// would run it: no display, a HOME of its own, real files, exit statuses.
+#include "test_support.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime sourceDate = QDateTime(QDate(2024, 2, 3), QTime(8, 0), Qt::UTC);
+
+struct runResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class commandLineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir().mkpath(home));
+        writeFile(items + "_pref", prefBytes("Host", "Host:Add-ons"));
+    }
+
+    void offer(const QString& name) {
+        writeFile(items + name, "new " + name.toUtf8());
+        setFileDate(items + name, sourceDate);
+    }
+    void install(const QString& name, int days) {
+        writeFile(dest + name, "old " + name.toUtf8());
+        setFileDate(dest + name, sourceDate.addDays(days));
+    }
+    // Fresh is new, Newer is installed with a later date, Older with an earlier one.
+    void offerThree() {
+        for (const char* name : {"Fresh", "Newer", "Older"})
+            offer(name);
+        install("Newer", 1);
+        install("Older", -1);
+    }
+
+    // Runs program with arguments in an environment without a display or a
+    // Qt platform, with HOME at home and the locale lang.
+    runResult run(const QStringList& arguments, const QString& lang = "C.UTF-8",
+                  const QString& program = INSTALLER_PROGRAM) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            environment.remove(name);
+        environment.insert("HOME", home);
+        environment.insert("LANG", lang);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        runResult result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            ADD_FAILURE() << "did not end normally: " << arguments.join(' ').toStdString();
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.status = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    // The arguments after --item-folder and the item folder.
+    QStringList withItems(const QStringList& arguments) const {
+        return QStringList({"--item-folder", items}) + arguments;
+    }
+
+    QTemporaryDir root{testHome() + "/cli-XXXXXX"};
+    const QString home = root.path() + "/home";
+    const QString items = root.path() + "/Installer Item/";
+    const QString dest = home + "/Library/Application Support/Host/Add-ons/";
+    const QString trash = home + "/.local/share/Trash/files/";
+};
+
+QString lines(const QStringList& text) {
+    return text.join('\n') + '\n';
+}
+
+// Shows --list: the offered add-ons, then the destination folder and what
+// is installed there.
+TEST_F(commandLineTest, listShowsBothFolders) {
+    offer("Tool");
+    offer("Sub/Deep");
+    install("Installed", 0);
+    const runResult result = run(withItems({"--list"}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              lines({"Installer item folder: " + root.path() + "/Installer Item", "  Sub/Deep",
+                     "  Tool", "Destination folder: " + dest, "  Installed"}));
+    EXPECT_EQ(result.err, "");
+}
+
+struct installCase {
+    const char* arguments; // besides --install and --item-folder
+    const char* newer;     // what the newer installed copy holds afterwards
+    const char* older;
+    const char* out; // the lines printed, "|" between them
+};
+
+class commandLineInstallTest : public commandLineTest,
+                               public testing::WithParamInterface<installCase> {};
+
+TEST_P(commandLineInstallTest, followsPolicyAndAnswer) {
+    const installCase& c = GetParam();
+    offerThree();
+    QStringList arguments = withItems({"--install"});
+    arguments << QString(c.arguments).split(' ', Qt::SkipEmptyParts);
+    const runResult result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, lines(QString(c.out).split('|')));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(readFile(dest + "Newer"), c.newer);
+    EXPECT_EQ(readFile(dest + "Older"), c.older);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(options, commandLineInstallTest, testing::Values(
+    installCase{"",                       "old Newer", "new Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 1, kept: 1, failed: 0."},
+    installCase{"--no",                   "old Newer", "new Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 1, kept: 1, failed: 0."},
+    installCase{"--yes",                  "new Newer", "new Older", "Installed \"Fresh\".|Replaced \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 2, kept: 0, failed: 0."},
+    installCase{"--policy replace",       "new Newer", "new Older", "Installed \"Fresh\".|Replaced \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 2, kept: 0, failed: 0."},
+    installCase{"--policy keep --yes",    "old Newer", "old Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Kept the installed \"Older\".|Installed: 1, replaced: 0, kept: 2, failed: 0."},
+    installCase{"--policy ask --no",      "old Newer", "old Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Kept the installed \"Older\".|Installed: 1, replaced: 0, kept: 2, failed: 0."},
+    installCase{"--policy ask --yes",     "new Newer", "new Older", "Installed \"Fresh\".|Replaced \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 2, kept: 0, failed: 0."},
+    installCase{"--policy keep-newer",    "old Newer", "new Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 1, kept: 1, failed: 0."},
+    installCase{"--policy ask-newer --yes", "new Newer", "new Older", "Installed \"Fresh\".|Replaced \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 2, kept: 0, failed: 0."},
+    installCase{"--policy keep --policy replace", "new Newer", "new Older", "Installed \"Fresh\".|Replaced \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 2, kept: 0, failed: 0."},
+    installCase{"Older Fresh",            "old Newer", "new Older", "Installed \"Fresh\".|Replaced \"Older\".|Installed: 1, replaced: 1, kept: 0, failed: 0."},
+    installCase{"Newer --yes",            "new Newer", "old Older", "Replaced \"Newer\".|Installed: 0, replaced: 1, kept: 0, failed: 0."}));
+// clang-format on
+
+// Shows that an add-on that cannot be installed is reported with the
+// window's reason and gives status 1, the others installed all the same.
+// The failure is real: a file stands where its subfolder would be made.
+TEST_F(commandLineTest, failedInstallGivesOne) {
+    offer("Sub/Tool");
+    offer("Tool");
+    writeFile(dest + "Sub", "a file, not a folder");
+    const runResult result = run(withItems({"--install"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              lines({"Could not install \"Sub/Tool\": its folder could not be created.",
+                     "Installed \"Tool\".", "Installed: 1, replaced: 0, kept: 0, failed: 1."}));
+    EXPECT_EQ(readFile(dest + "Tool"), "new Tool");
+}
+
+// Shows --uninstall: the named add-ons, or all, go to the Trash of HOME.
+TEST_F(commandLineTest, uninstallMovesToTrash) {
+    install("A", 0);
+    install("Sub/B", 0);
+    install("C", 0);
+    runResult result = run(withItems({"--uninstall", "Sub/B"}));
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out,
+              lines({"Moved \"Sub/B\" to the Trash.", "Moved to the Trash: 1, failed: 0."}));
+    EXPECT_EQ(readFile(trash + "B"), "old Sub/B");
+    EXPECT_TRUE(QFile::exists(dest + "A"));
+
+    result = run(withItems({"--uninstall"}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, lines({"Moved \"A\" to the Trash.", "Moved \"C\" to the Trash.",
+                                 "Moved to the Trash: 2, failed: 0."}));
+    EXPECT_EQ(folderEntries(dest), QStringList({"Sub"}));
+}
+
+// Shows that files the Trash refuses give status 1 with the window's lines.
+// The refusal is real: a file stands where the trash folder would be made.
+TEST_F(commandLineTest, refusedTrashGivesOne) {
+    install("A", 0);
+    writeFile(home + "/.local/share/Trash", "not a folder");
+    const runResult result = run(withItems({"--uninstall"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.startsWith("Could not move \"A\" to the Trash: "))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.endsWith("\nMoved to the Trash: 0, failed: 1.\n"));
+    EXPECT_TRUE(QFile::exists(dest + "A"));
+}
+
+struct dryRunCase {
+    const char* arguments; // besides --item-folder
+    const char* out;       // the lines printed, "|" between them
+};
+
+class commandLineDryRunTest : public commandLineTest,
+                              public testing::WithParamInterface<dryRunCase> {};
+
+// Shows that --dry-run prints the plan and changes nothing at all: the whole
+// tree of the item folder and HOME is the same before and after.
+TEST_P(commandLineDryRunTest, printsPlanChangesNothing) {
+    const dryRunCase& c = GetParam();
+    offerThree();
+    const QStringList before = treeSnapshot(root.path());
+    QStringList arguments = withItems({"--dry-run"});
+    arguments << QString(c.arguments).split(' ', Qt::SkipEmptyParts);
+    const runResult result = run(arguments);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, lines(QString(c.out).split('|')));
+    EXPECT_EQ(treeSnapshot(root.path()), before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(plans, commandLineDryRunTest, testing::Values(
+    dryRunCase{"--install",                    "Would install \"Fresh\" (new).|Would ask before replacing \"Newer\", and keep the installed one (--no).|Would replace \"Older\".|To install: 1, to replace: 1, to keep: 0, to ask: 1."},
+    dryRunCase{"--install --policy ask --yes", "Would install \"Fresh\" (new).|Would ask before replacing \"Newer\", and replace it (--yes).|Would ask before replacing \"Older\", and replace it (--yes).|To install: 1, to replace: 0, to keep: 0, to ask: 2."},
+    dryRunCase{"--install --policy keep",      "Would install \"Fresh\" (new).|Would keep the installed \"Newer\".|Would keep the installed \"Older\".|To install: 1, to replace: 0, to keep: 2, to ask: 0."},
+    dryRunCase{"--install Fresh",              "Would install \"Fresh\" (new).|To install: 1, to replace: 0, to keep: 0, to ask: 0."},
+    dryRunCase{"--uninstall",                  "Would move \"Newer\" to the Trash.|Would move \"Older\" to the Trash.|To move to the Trash: 2."},
+    dryRunCase{"--uninstall Older",            "Would move \"Older\" to the Trash.|To move to the Trash: 1."}));
+// clang-format on
+
+// Shows that a dry run with no destination folder yet makes none.
+TEST_F(commandLineTest, dryRunMakesNoFolder) {
+    offer("Tool");
+    const runResult result = run(withItems({"--install", "--dry-run"}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(QFileInfo::exists(home + "/Library"));
+}
+
+struct usageCase {
+    const char* arguments; // "|" between them
+    const char* message;   // the first line on standard error
+};
+
+class commandLineUsageTest : public commandLineTest,
+                             public testing::WithParamInterface<usageCase> {};
+
+// Shows that a usage error gives status 2, its reason and the pointer to
+// --help on standard error, nothing on standard output, and changes nothing.
+TEST_P(commandLineUsageTest, refusesWithTwo) {
+    const usageCase& c = GetParam();
+    offerThree();
+    const QStringList before = treeSnapshot(root.path());
+    const runResult result = run(withItems(QString(c.arguments).split('|')));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, lines({c.message, "Try \"VESKAInstaller --help\"."}));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(treeSnapshot(root.path()), before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(errors, commandLineUsageTest, testing::Values(
+    usageCase{"--bogus",                     "Unknown option 'bogus'."},
+    usageCase{"--list|--install",            "Choose one of --list, --install and --uninstall."},
+    usageCase{"--install|--uninstall",       "Choose one of --list, --install and --uninstall."},
+    usageCase{"Fresh",                       "Choose one of --list, --install and --uninstall."},
+    usageCase{"--dry-run",                   "Choose one of --list, --install and --uninstall."},
+    usageCase{"--install|--yes|--no",        "--yes and --no cannot be combined."},
+    usageCase{"--uninstall|--yes",           "--policy, --yes and --no go with --install only."},
+    usageCase{"--list|--policy|keep",        "--policy, --yes and --no go with --install only."},
+    usageCase{"--install|--policy|sometimes", "Unknown policy \"sometimes\": choose replace, keep, ask, keep-newer or ask-newer."},
+    usageCase{"--install|--policy|Replace",  "Unknown policy \"Replace\": choose replace, keep, ask, keep-newer or ask-newer."},
+    usageCase{"--list|--dry-run",            "--dry-run goes with --install and --uninstall only."},
+    usageCase{"--list|Fresh",                "--list takes no add-on names."},
+    usageCase{"--install|--policy",          "Missing value after '--policy'."}));
+// clang-format on
+
+// Shows the refusals that come after the options are read: an unknown
+// add-on name, an item folder that is not one. Status 2, nothing changed.
+TEST_F(commandLineTest, unknownNameOrFolderGivesTwo) {
+    offerThree();
+    const QStringList before = treeSnapshot(root.path());
+    runResult result = run(withItems({"--install", "Fresh", "fresh"}));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+              lines({"There is no add-on \"fresh\" in " + root.path() + "/Installer Item."}));
+    result = run(withItems({"--uninstall", "Fresh"}));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, lines({"There is no add-on \"Fresh\" in " + dest + "."}));
+    result = run({"--list", "--item-folder", root.path() + "/Missing"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, lines({"The installer item folder \"" + root.path() +
+                                 "/Missing\" is not a folder."}));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(treeSnapshot(root.path()), before);
+}
+
+struct prefCase {
+    const char* what;
+    QByteArray pref; // empty: no "_pref" at all
+    const char* message;
+};
+
+class commandLinePrefTest : public commandLineTest, public testing::WithParamInterface<prefCase> {};
+
+// Shows that an unusable settings file gives status 2 with the window's
+// reason, for every command, and nothing is installed or trashed.
+TEST_P(commandLinePrefTest, unusablePrefGivesTwo) {
+    const prefCase& c = GetParam();
+    offer("Tool");
+    install("Tool", -1);
+    QFile::remove(items + "_pref");
+    if (!c.pref.isEmpty())
+        writeFile(items + "_pref", c.pref);
+    const QStringList before = treeSnapshot(root.path());
+    for (const char* command : {"--install", "--uninstall", "--list"}) {
+        const runResult result = run(withItems({command}));
+        EXPECT_EQ(result.status, 2) << c.what << " " << command;
+        EXPECT_TRUE(result.err.startsWith(lines({c.message}))) << result.err.toStdString();
+        if (QString(command) != "--list") {
+            EXPECT_EQ(result.out, "") << c.what << " " << command;
+        }
+    }
+    EXPECT_EQ(treeSnapshot(root.path()), before);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(prefs, commandLinePrefTest, testing::Values(
+    prefCase{"missing",   QByteArray(),            "The settings file \"_pref\" cannot be used: it cannot be read at any of its three places."},
+    prefCase{"too short", QByteArray("\x05Host"),  "The settings file \"_pref\" cannot be used: it is shorter than its length bytes say."},
+    prefCase{"not UTF-8", QByteArray("\x01H\x02\xff\xfe"), "The settings file \"_pref\" cannot be used: its destination folder is not valid UTF-8."},
+    prefCase{"..",        QByteArray("\x01H\x05" "a:..:"), "The settings file \"_pref\" cannot be used: its destination folder holds a \"..\" component."}));
+// clang-format on
+
+// Shows that a missing settings file also says where it was looked for.
+TEST_F(commandLineTest, missingPrefSaysWhere) {
+    QFile::remove(items + "_pref");
+    const runResult result = run(withItems({"--install"}));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.split('\n').value(1),
+              "It was looked for at: " + root.path() + "/Installer Item/_pref");
+}
+
+// Shows that started with no argument where no display is, the program says
+// so in one line and exits 2 instead of aborting, whatever Qt platform that
+// needs a display is asked for.
+TEST_F(commandLineTest, noDisplayNoArgumentGivesTwo) {
+    const QString expected = lines({"VESKAInstaller needs a display for its window, or one of "
+                                    "the options --list, --install, --uninstall, --help and "
+                                    "--version."});
+    runResult result = run({});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(result.out, "");
+    // Qt's xcb platform itself would abort here.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("HOME", home);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(INSTALLER_PROGRAM, QStringList());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), expected);
+}
+
+// Shows --help and --version: status 0, on standard output.
+TEST_F(commandLineTest, helpAndVersion) {
+    runResult result = run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* option :
+         {"--list", "--install", "--uninstall", "--policy <policy>", "--yes", "--no", "--dry-run",
+          "--item-folder <path>", "--help", "--version", "Exit status: 0 when everything was done"})
+        EXPECT_TRUE(result.out.contains(option)) << option;
+    EXPECT_TRUE(result.out.startsWith("Usage: ")) << result.out.toStdString();
+    // Help wins over the other options, as it should for a reader in doubt.
+    EXPECT_EQ(run({"--install", "--yes", "--no", "-h"}).out, result.out);
+
+    result = run({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "VESKAInstaller 1.0\n");
+}
+
+// Shows the messages in Japanese under a Japanese locale, which Qt takes
+// from LANG even where the system lacks the locale's data.
+TEST_F(commandLineTest, japaneseLocaleSpeaksJapanese) {
+    offerThree();
+    runResult result = run(withItems({"--install"}), "ja_JP.UTF-8");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              lines({"「Fresh」をインストールしました。",
+                     "インストール済みの「Newer」を残しました。", "「Older」を置き換えました。",
+                     "インストール: 1、置き換え: 1、残したもの: 1、失敗: 0。"}));
+    EXPECT_EQ(result.err, "");
+
+    QFile::remove(items + "_pref");
+    result = run(withItems({"--uninstall"}), "ja_JP.UTF-8");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.startsWith(
+        "設定ファイル「_pref」を使えません: 3 か所のどこからも読み込めません。\n"))
+        << result.err.toStdString();
+
+    result = run({}, "ja_JP.UTF-8");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, lines({"VESKAInstaller のウィンドウにはディスプレイが要ります。"
+                                 "ディスプレイがなければ --list、--install、--uninstall、--help、"
+                                 "--version のどれかを付けてください。"}));
+}
+
+// Shows the folder search of an installed program: with no --item-folder
+// the add-ons come from beside the program, else from the prefix's share
+// folder. The program is copied into a prefix of its own.
+TEST_F(commandLineTest, installedProgramFindsShareFolder) {
+    const QString prefix = root.path() + "/prefix";
+    const QString program = prefix + "/bin/VESKAInstaller";
+    ASSERT_TRUE(QDir().mkpath(prefix + "/bin"));
+    ASSERT_TRUE(QFile::copy(INSTALLER_PROGRAM, program));
+    const QString shared = prefix + "/share/VESKAInstaller/Installer Item";
+    writeFile(shared + "/_pref", prefBytes("Host", "Host:Add-ons"));
+    writeFile(shared + "/Shared", "shared");
+
+    runResult result = run({"--list"}, "C.UTF-8", program);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, lines({"Installer item folder: " + shared, "  Shared",
+                                 "Destination folder: " + dest}));
+
+    writeFile(prefix + "/bin/Installer Item/_pref", prefBytes("Host", "Beside"));
+    writeFile(prefix + "/bin/Installer Item/Beside", "beside");
+    result = run({"--install"}, "C.UTF-8", program);
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(readFile(home + "/Library/Application Support/Beside/Beside"), "beside");
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// The plan: what a pass will do with each ticked add-on, found by walking
+// the add-on list with the pass's own decisions and acting on none of them,
+// so that the plan and the pass cannot disagree.
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+class installerSession;
+
+// What a pass will do with one ticked add-on.
+enum class planAction {
+    installNew, // nothing of its name is installed: it is copied in
+    replace,    // the installed item is replaced by the add-on
+    keep,       // the installed copy stays: the check phase unticks the add-on
+    ask,        // the replace question decides between replace and keep
+    trash,      // uninstall: its file is moved to the Trash
+};
+
+// One add-on of a plan: its index in the add-on list, its name, the action.
+struct planEntry {
+    qint64 index = 0;
+    QString name;
+    planAction action = planAction::installNew;
+};
+
+// The entries in list order, one per add-on the pass will act on.
+struct passPlan {
+    std::vector<planEntry> entries;
+
+    // How many entries have action.
+    qint64 count(planAction action) const;
+};
+
+// The plan of the install pass for session's list under its instKind: every
+// ticked add-on, as its check phase would decide it. Asks nothing and changes
+// nothing, neither flags nor files; empty when the session cannot run a pass
+// or has no list.
+passPlan planInstall(installerSession& session);
+
+// The plan of the uninstall pass: every ticked add-on whose file is in the
+// destination folder, to the Trash; the others are passed over, as the pass
+// passes them over. Empty when the session cannot run a pass or has no list.
+passPlan planUninstall(installerSession& session);

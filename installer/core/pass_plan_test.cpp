@@ -1,0 +1,207 @@
+// Shows that the plan of each pass is what the pass then does: for every
+// replace policy and every installed state, the same add-ons, the same
+// decisions, the questions in the same order; and that planning changes
+// nothing.
+#include "pass_fixture.h"
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using enum planAction;
+
+const QDateTime sourceDate = QDateTime(QDate(2022, 5, 6), QTime(9, 0), Qt::UTC);
+
+class passPlanTest : public testing::Test {
+protected:
+    void offer(const QString& name) { files.offer(name, "offered " + name.toUtf8(), sourceDate); }
+    void install(const QString& name, int hours) {
+        files.install(name, "installed " + name.toUtf8(), sourceDate.addSecs(hours * 3600));
+    }
+    QStringList flags() const {
+        QStringList result;
+        for (qint64 index = 0; index < list.getAddonCount(); ++index)
+            result << list.getAddonEnbl(index);
+        return result;
+    }
+    // The plan, checked to have changed no flag and no file on the way.
+    passPlan planWithoutChanges(bool uninstall) {
+        const QStringList flagsBefore = flags();
+        const QStringList itemsBefore = treeSnapshot(files.items);
+        const QStringList homeBefore = treeSnapshot(testHome());
+        passPlan plan = uninstall ? planUninstall(session) : planInstall(session);
+        EXPECT_EQ(flags(), flagsBefore);
+        EXPECT_EQ(treeSnapshot(files.items), itemsBefore);
+        EXPECT_EQ(treeSnapshot(testHome()), homeBefore);
+        EXPECT_TRUE(sheets.sheets.empty());
+        EXPECT_FALSE(session.finFlg);
+        return plan;
+    }
+
+    desktopServices services;
+    passFixture files{services};
+    const QString& items = files.items;
+    const QString& dest = files.dest;
+    listController& list = files.list;
+    recordingSheetHost& sheets = files.sheets;
+    installerSession& session = files.session;
+};
+
+// What the pass did, as the plan names it: after a question, replaced and
+// kept are both the answer to an "ask". A failure matches no plan.
+std::optional<planAction> asPlanned(addonOutcome outcome, bool asked) {
+    switch (outcome) {
+    case addonOutcome::installed:
+        return installNew;
+    case addonOutcome::replaced:
+        return asked ? ask : replace;
+    case addonOutcome::kept:
+        return asked ? ask : keep;
+    case addonOutcome::trashed:
+        return trash;
+    case addonOutcome::failed:
+        break;
+    }
+    return std::nullopt;
+}
+
+struct policyRow {
+    qint64 instKind;
+    bool destinationMade; // false: no destination folder, nothing installed
+    planAction newer;     // the installed copy is an hour newer
+    planAction same;      // the same date
+    planAction older;     // an hour older
+};
+
+class installPlanTest : public passPlanTest, public testing::WithParamInterface<policyRow> {};
+
+TEST_P(installPlanTest, planIsWhatThePassDoes) {
+    const policyRow& row = GetParam();
+    // List order is name order: Fresh, Newer, Older, Same, Sub/Fresh, Unticked.
+    for (const char* name : {"Fresh", "Newer", "Older", "Same", "Sub/Fresh", "Unticked"})
+        offer(name);
+    if (row.destinationMade) {
+        install("Newer", 1);
+        install("Older", -1);
+        install("Same", 0);
+        install("Unticked", -1);
+    }
+    session.instKind = row.instKind;
+    list.getInstallerItem();
+    ASSERT_EQ(list.getAddonName(5), "Unticked");
+    list.setAddonEnbl(5, "0");
+
+    const passPlan plan = planWithoutChanges(false);
+    std::vector<std::pair<QString, planAction>> planned;
+    for (const planEntry& entry : plan.entries)
+        planned.emplace_back(entry.name, entry.action);
+    const std::vector<std::pair<QString, planAction>> expected = {{"Fresh", installNew},
+                                                                  {"Newer", row.newer},
+                                                                  {"Older", row.older},
+                                                                  {"Same", row.same},
+                                                                  {"Sub/Fresh", installNew}};
+    EXPECT_EQ(planned, expected);
+
+    // The pass, answering Replace and Don't Replace in turn.
+    QStringList asked;
+    bool replaceNext = true;
+    session.itemInstall();
+    while (!session.finFlg) {
+        ASSERT_EQ(sheets.pendingCount(), 1);
+        asked << list.getAddonName(session.preCount);
+        ASSERT_TRUE(sheets.answer(replaceNext ? alertOtherReturn : alertDefaultReturn));
+        replaceNext = !replaceNext;
+    }
+    QStringList plannedQuestions;
+    for (const planEntry& entry : plan.entries) {
+        if (entry.action == ask)
+            plannedQuestions << entry.name;
+    }
+    EXPECT_EQ(asked, plannedQuestions);
+
+    ASSERT_EQ(session.account.kind, passKind::install);
+    ASSERT_EQ(session.account.entries.size(), plan.entries.size());
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+        const accountEntry& done = session.account.entries[i];
+        const planEntry& entry = plan.entries[i];
+        EXPECT_EQ(done.index, entry.index);
+        EXPECT_EQ(done.name, entry.name);
+        EXPECT_EQ(asPlanned(done.outcome, entry.action == ask), entry.action)
+            << entry.name.toStdString() << ": " << done.reason.toStdString();
+        const bool replacedNow = readFile(dest + entry.name) == "offered " + entry.name.toUtf8();
+        EXPECT_EQ(replacedNow, done.outcome != addonOutcome::kept) << entry.name.toStdString();
+    }
+    EXPECT_EQ(readFile(dest + "Unticked"), row.destinationMade ? "installed Unticked" : "");
+    EXPECT_EQ(session.account.count(addonOutcome::failed), 0);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(policies, installPlanTest, testing::Values(
+    policyRow{replaceAll, true,  replace,    replace,    replace},
+    policyRow{keepAll,    true,  keep,       keep,       keep},
+    policyRow{askAll,     true,  ask,        ask,        ask},
+    policyRow{keepNewer,  true,  keep,       replace,    replace},
+    policyRow{askNewer,   true,  ask,        replace,    replace},
+    policyRow{7,          true,  replace,    replace,    replace},
+    policyRow{askAll,     false, installNew, installNew, installNew},
+    policyRow{keepAll,    false, installNew, installNew, installNew}));
+// clang-format on
+
+// Shows the plan's counts.
+TEST_F(passPlanTest, countsEachAction) {
+    for (const char* name : {"A", "B", "C", "D"})
+        offer(name);
+    install("B", 1);
+    install("C", 0);
+    install("D", 0);
+    session.instKind = askNewer;
+    list.getInstallerItem();
+    const passPlan plan = planWithoutChanges(false);
+    EXPECT_EQ(plan.count(installNew), 1);
+    EXPECT_EQ(plan.count(ask), 1);
+    EXPECT_EQ(plan.count(replace), 2);
+    EXPECT_EQ(plan.count(keep), 0);
+}
+
+// Shows the uninstall plan against the pass: ticked files that exist go to
+// the Trash, in list order; unticked and vanished ones are in neither.
+TEST_F(passPlanTest, uninstallPlanIsWhatThePassDoes) {
+    for (const char* name : {"A", "Gone", "Sub/B", "Unticked"})
+        install(name, 0);
+    list.getUninstallerItem(session.destFullPath);
+    ASSERT_EQ(list.getAddonName(3), "Unticked");
+    list.setAddonEnbl(3, "0");
+    ASSERT_TRUE(QFile::remove(dest + "Gone"));
+
+    const passPlan plan = planWithoutChanges(true);
+    QStringList planned;
+    for (const planEntry& entry : plan.entries) {
+        EXPECT_EQ(entry.action, trash);
+        planned << entry.name;
+    }
+    EXPECT_EQ(planned, QStringList({"A", "Sub/B"}));
+
+    session.itemUninstall();
+    ASSERT_EQ(session.account.kind, passKind::uninstall);
+    QStringList done;
+    for (const accountEntry& entry : session.account.entries) {
+        EXPECT_EQ(entry.outcome, addonOutcome::trashed)
+            << entry.name.toStdString() << ": " << entry.reason.toStdString();
+        done << entry.name;
+    }
+    EXPECT_EQ(done, planned);
+    EXPECT_TRUE(QFile::exists(dest + "Unticked"));
+}
+
+// Shows that without a usable settings file there is no plan, as no pass runs.
+TEST_F(passPlanTest, noDestinationNoPlan) {
+    offer("Tool");
+    writeFile(items + "_pref", "\x05");
+    session.loadInstallerPref();
+    ASSERT_FALSE(session.canRunPass());
+    list.getInstallerItem();
+    EXPECT_TRUE(planInstall(session).entries.empty());
+    EXPECT_TRUE(planUninstall(session).entries.empty());
+}
+
+} // namespace
