@@ -2,6 +2,7 @@
 #include "installer_session.h"
 #include "installer_item.h"
 #include "installer_pref.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -36,14 +37,20 @@ void installerSession::showSheet(const alertSheetTexts& texts, std::function<voi
     QTimer::singleShot(0, this, [guarded] { guarded(alertDefaultReturn); });
 }
 
+bool installerSession::canRunPass() const {
+    return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
+}
+
 void installerSession::loadInstallerPref() {
     destPath.clear();
     destFullPath.clear();
     prefProblemText.clear();
 
-    const std::optional<QByteArray> data = readInstallerPrefData(services);
+    const std::variant<QByteArray, prefProblem> data = readInstallerPrefData(services);
     const std::variant<QString, prefProblem> parsed =
-        data ? parseInstallerPref(*data) : prefProblem::unreadable;
+        std::holds_alternative<QByteArray>(data)
+            ? parseInstallerPref(std::get<QByteArray>(data))
+            : std::variant<QString, prefProblem>(std::get<prefProblem>(data));
     if (const QString* subfolder = std::get_if<QString>(&parsed)) {
         destPath = *subfolder;
         destFullPath = destinationFolderPath(services.homePath(), destPath);
@@ -54,6 +61,12 @@ void installerSession::loadInstallerPref() {
     switch (std::get<prefProblem>(parsed)) {
     case prefProblem::unreadable:
         why = tr("it cannot be read at any of its three places.");
+        break;
+    case prefProblem::notRegularFile:
+        why = tr("it is not a regular file.");
+        break;
+    case prefProblem::tooLarge:
+        why = tr("it is larger than 64 KiB.");
         break;
     case prefProblem::tooShort:
         why = tr("it is shorter than its length bytes say.");
@@ -66,6 +79,9 @@ void installerSession::loadInstallerPref() {
         break;
     case prefProblem::parentComponent:
         why = tr("its destination folder holds a \"..\" component.");
+        break;
+    case prefProblem::noSubfolder:
+        why = tr("its destination folder names no folder below \"Application Support\".");
         break;
     }
     prefProblemText = tr("The settings file \"_pref\" cannot be used: %1").arg(why);
@@ -141,6 +157,8 @@ void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) 
 }
 
 void installerSession::itemInstallPost() {
+    if (!canRunPass() || !listCntl)
+        return;
     installFailures.clear();
     // A folder that cannot be made shows in the reason of each copy below.
     if (!services.fileExists(destFullPath))
@@ -160,6 +178,11 @@ void installerSession::itemInstallPost() {
 
 bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name,
                                          QString* reason) {
+    if (!canRunPass()) {
+        if (reason)
+            *reason = tr("there is no destination folder.");
+        return false;
+    }
     const QString source = path + QLatin1Char('/') + name;
     const QString destination = destFullPath + name;
     // An add-on "Sub/Tool" needs the folder Sub in the destination folder.

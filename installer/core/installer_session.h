@@ -39,7 +39,8 @@ public:
     alertSheetHost* sheetHost = nullptr;
 
     // Whether the settings file gave a destination folder, so a pass can run.
-    bool canRunPass() const { return !destFullPath.isEmpty(); }
+    // Without one every path of a pass would be relative to the working folder.
+    bool canRunPass() const;
 
     // Reads the settings file and fills destPath and destFullPath, then shows
     // destFullPath through showDestPath. An unusable file leaves both empty,
@@ -63,13 +64,14 @@ public:
     // on with the next add-on.
     void runAlertSheetDidEnd(int returnCode, QString contextInfo);
     // The copy phase: creates the destination folder where missing, copies
-    // every ticked add-on, shows the end notice and sets finFlg.
+    // every ticked add-on, shows the end notice and sets finFlg. Does
+    // nothing when canRunPass() is false.
     void itemInstallPost();
     // Installs the add-on name from folder path into the destination folder,
     // creating missing subfolders, over whatever file is there (a folder in
     // the way is removed first, followed by a one-second wait). False, with
-    // the reason in *reason when given, when the add-on is not installed;
-    // an installed file is then kept as it was.
+    // the reason in *reason when given, when the add-on is not installed
+    // (also when canRunPass() is false); an installed file is then kept as it was.
     bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr);
     // Shows the end notice, with one line per add-on that the last copy
     // phase could not install.

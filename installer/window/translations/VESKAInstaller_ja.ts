@@ -149,6 +149,22 @@
         <source>Some files could not be moved to the Trash.</source>
         <translation>ゴミ箱に移せなかったファイルがあります。</translation>
     </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <translation>通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>it is larger than 64 KiB.</source>
+        <translation>64 KiB より大きいファイルです。</translation>
+    </message>
+    <message>
+        <source>its destination folder names no folder below &quot;Application Support&quot;.</source>
+        <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
+    </message>
+    <message>
+        <source>there is no destination folder.</source>
+        <translation>インストール先フォルダがありません。</translation>
+    </message>
 </context>
 <context>
     <name>optionPanel</name>
