@@ -3,8 +3,12 @@
 #include "app_delegate.h"
 #include "installer_translation.h"
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
+    // A file-size limit then fails a copy with "File too large", which the
+    // end notice names, rather than ending the program in the middle of a pass.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // The delegate decides when the application ends; see terminateRequested.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -253,8 +253,8 @@ TEST_F(installPassTest, reinstallFindsSameDate) {
     EXPECT_EQ(list.getAddonEnbl(0), "1");
 }
 
-// Shows that a folder in the way is removed, the one-second wait made, and
-// the add-on copied in its place.
+// Shows that a folder in the way is replaced by the add-on, then removed,
+// with the one-second wait after it, and nothing else is left.
 TEST_F(installPassTest, folderInTheWayIsReplaced) {
     offer("Tool", "tool");
     writeFile(dest + "Tool/inside", "x");
@@ -263,6 +263,50 @@ TEST_F(installPassTest, folderInTheWayIsReplaced) {
     ASSERT_TRUE(endNoticeShown());
     EXPECT_EQ(readFile(dest + "Tool"), "tool");
     EXPECT_EQ(services.waits, 1);
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+}
+
+// Shows that a copy that fails where a folder is in the way keeps the
+// folder whole, and that no wait is made.
+TEST_F(installPassTest, failedCopyKeepsFolder) {
+    offer("Tool", "tool");
+    writeFile(dest + "Tool/inside", "x");
+    session.instKind = replaceAll;
+    list.getInstallerItem();
+    ASSERT_TRUE(QFile::remove(items + "Tool"));
+    session.itemInstall();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.installFailures,
+              QStringList({"Could not install \"Tool\": the copy failed (No such file or "
+                           "directory)."}));
+    EXPECT_EQ(readFile(dest + "Tool/inside"), "x");
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+    EXPECT_EQ(services.waits, 0);
+}
+
+// Shows that what an interrupted pass left (a copy, a folder on its way
+// out) is never listed, and that the next pass of either kind removes it
+// and nothing else.
+TEST_F(installPassTest, nextPassRemovesLeftovers) {
+    for (const bool uninstall : {false, true}) {
+        SCOPED_TRACE(uninstall ? "uninstall" : "install");
+        writeFile(dest + ".installing-Ab12Cd", "copy");
+        writeFile(dest + "Sub/.installing-Xy98Zz/inside", "folder");
+        writeFile(dest + "Sub/.installing-x", "an add-on");
+        writeFile(dest + "Sub/Tool", "tool");
+        list.getUninstallerItem(session.destFullPath);
+        EXPECT_EQ(list.getAddonCount(), 2);
+        EXPECT_EQ(list.getAddonName(0), "Sub/.installing-x");
+        EXPECT_EQ(list.getAddonName(1), "Sub/Tool");
+        for (qint64 index = 0; index < list.getAddonCount(); ++index)
+            list.setAddonEnbl(index, "0");
+        if (uninstall)
+            session.itemUninstall();
+        else
+            session.itemInstall();
+        EXPECT_EQ(folderEntries(dest), QStringList({"Sub"}));
+        EXPECT_EQ(folderEntries(dest + "Sub"), QStringList({".installing-x", "Tool"}));
+    }
 }
 
 // Shows that a copy that fails keeps the installed copy as it was, leaves
@@ -290,11 +334,9 @@ TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
     EXPECT_EQ(readFile(dest + "Small"), "small");
     EXPECT_EQ(folderEntries(dest), QStringList({"Big", "Small"}));
     ASSERT_EQ(before, QStringList({"Big"}));
-    const QString message = sheets.last().texts.message;
-    EXPECT_TRUE(message.startsWith("Push Done Button to Terminate This Application.\n"
-                                   "Could not install \"Big\": the copy failed ("))
-        << message.toStdString();
-    EXPECT_EQ(message.count('\n'), 1);
+    EXPECT_EQ(sheets.last().texts.message,
+              "Push Done Button to Terminate This Application.\n"
+              "Could not install \"Big\": the copy failed (File too large).");
     EXPECT_EQ(session.installFailures.size(), 1);
     EXPECT_TRUE(session.finFlg);
 }

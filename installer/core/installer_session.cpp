@@ -1,5 +1,6 @@
 // The settings read at launch, the install pass and the uninstall pass.
 #include "installer_session.h"
+#include "install_leftovers.h"
 #include "installer_item.h"
 #include "installer_pref.h"
 #include <QDir>
@@ -163,6 +164,9 @@ void installerSession::itemInstallPost() {
     // A folder that cannot be made shows in the reason of each copy below.
     if (!services.fileExists(destFullPath))
         services.createDirectory(destFullPath);
+    // What a pass that was killed left; what cannot be removed stays hidden
+    // from the list and is tried again at the next pass.
+    removeInstallLeftovers(destFullPath);
     const QString itemFolder = locateInstallerItem(services);
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         if (listCntl->getAddonEnbl(index) != ticked)
@@ -192,17 +196,23 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
             *reason = tr("its folder could not be created.");
         return false;
     }
-    // A file is replaced in one rename; only a folder has to go first.
+    QString why;
+    // A file is replaced in one rename. A folder is exchanged for the whole
+    // copy and only then removed, so that a failure or a kill never leaves
+    // the place empty.
     if (services.isRealFolder(destination)) {
-        QString why;
-        if (!services.removeItem(destination, &why)) {
+        QString aside;
+        if (!services.replaceFolderWithCopy(source, destination, &aside, &why)) {
             if (reason)
-                *reason = tr("the folder in its place could not be removed (%1).").arg(why);
+                *reason = tr("the copy failed (%1).").arg(why);
             return false;
         }
+        // The add-on is in place. What of the folder cannot be removed now
+        // is an auxiliary item, which the next pass removes.
+        services.removeItem(aside);
         services.waitOneSecond();
+        return true;
     }
-    QString why;
     if (!services.replaceWithCopy(source, destination, &why)) {
         if (reason)
             *reason = tr("the copy failed (%1).").arg(why);
@@ -229,6 +239,8 @@ void installerSession::itemUninstall() {
     if (!canRunPass() || !listCntl)
         return;
     trashFailures.clear();
+    // As at the start of the copy phase.
+    removeInstallLeftovers(destFullPath);
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         if (listCntl->getAddonEnbl(index) != ticked)
             continue;

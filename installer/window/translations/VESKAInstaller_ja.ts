@@ -70,6 +70,10 @@
         <source>the Trash refused it</source>
         <translation>ゴミ箱に移せませんでした</translation>
     </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
 </context>
 <context>
     <name>installerSession</name>
@@ -120,10 +124,6 @@
     <message>
         <source>its folder could not be created.</source>
         <translation>フォルダを作れませんでした。</translation>
-    </message>
-    <message>
-        <source>the folder in its place could not be removed (%1).</source>
-        <translation>その場所にあるフォルダを取り除けませんでした（%1）。</translation>
     </message>
     <message>
         <source>the copy failed (%1).</source>
