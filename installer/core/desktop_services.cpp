@@ -63,6 +63,10 @@ bool desktopServices::isFolder(const QString& path) const {
     return QFileInfo(path).isDir();
 }
 
+bool desktopServices::isSymbolicLink(const QString& path) const {
+    return QFileInfo(path).isSymLink();
+}
+
 bool desktopServices::isRealFolder(const QString& path) const {
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink();

@@ -40,6 +40,8 @@ public:
     bool isFolder(const QString& path) const;
     // Whether a real folder, not a symbolic link to one, is at path.
     bool isRealFolder(const QString& path) const;
+    // Whether path itself is a symbolic link, whatever it leads to.
+    bool isSymbolicLink(const QString& path) const;
 
     // The date that decides which copy of an add-on is newer: the birth time
     // on macOS, the modification time elsewhere (a copy there always gets a

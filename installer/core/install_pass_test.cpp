@@ -309,6 +309,28 @@ TEST_F(installPassTest, nextPassRemovesLeftovers) {
     }
 }
 
+// Shows that an add-on whose folder in the destination folder is a
+// symbolic link is not installed through it, as the uninstall list does
+// not enter it, and that the reason says so.
+TEST_F(installPassTest, linkedFolderIsNotInstalledThrough) {
+    const QString elsewhere = root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    ASSERT_TRUE(QFile::link(elsewhere, dest + "Sub"));
+    offer("Sub/Deep/Tool", "tool");
+    offer("Top", "top");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.installFailures,
+              QStringList({"Could not install \"Sub/Deep/Tool\": its folder \"Sub\" is a "
+                           "symbolic link."}));
+    EXPECT_TRUE(folderEntries(elsewhere).isEmpty());
+    EXPECT_EQ(readFile(dest + "Top"), "top");
+    list.getUninstallerItem(session.destFullPath);
+    EXPECT_EQ(list.getAddonCount(), 1);
+    EXPECT_EQ(list.getAddonName(0), "Top");
+}
+
 // Shows that a copy that fails keeps the installed copy as it was, leaves
 // no auxiliary file, lets the other add-ons install and is named in the end
 // notice. The failure is real: a file-size limit stops the copy midway.

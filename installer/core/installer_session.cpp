@@ -189,6 +189,18 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
     }
     const QString source = path + QLatin1Char('/') + name;
     const QString destination = destFullPath + name;
+    // Install and uninstall agree: the uninstall list does not enter a
+    // link to a folder, so nothing is installed through one.
+    // "Sub/Deep/Tool" passes through "Sub" and "Sub/Deep".
+    for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString folder = name.left(slash);
+        if (services.isSymbolicLink(destFullPath + folder)) {
+            if (reason)
+                *reason = tr("its folder \"%1\" is a symbolic link.").arg(folder);
+            return false;
+        }
+    }
     // An add-on "Sub/Tool" needs the folder Sub in the destination folder.
     const QString parent = QFileInfo(destination).path();
     if (!services.isFolder(parent) && !services.createDirectory(parent)) {

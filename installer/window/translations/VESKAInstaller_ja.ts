@@ -165,6 +165,10 @@
         <source>there is no destination folder.</source>
         <translation>インストール先フォルダがありません。</translation>
     </message>
+    <message>
+        <source>its folder &quot;%1&quot; is a symbolic link.</source>
+        <translation>フォルダ「%1」がシンボリックリンクです。</translation>
+    </message>
 </context>
 <context>
     <name>optionPanel</name>
