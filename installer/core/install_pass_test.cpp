@@ -363,6 +363,35 @@ TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
     EXPECT_TRUE(session.finFlg);
 }
 
+class failureCountTest : public installPassTest, public testing::WithParamInterface<int> {};
+
+// Shows that the end notice names at most ten add-ons that could not be
+// installed, says how many more there are, and holds every one of them in
+// its details. The failures are real: a file stands where their folder goes.
+TEST_P(failureCountTest, noticeNamesAtMostTen) {
+    const int failures = GetParam();
+    for (int i = 0; i < failures; ++i)
+        offer(QString::asprintf("Sub/Tool%02d", i), "tool");
+    writeFile(dest + "Sub", "a file where the folder goes");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    QStringList expected;
+    for (int i = 0; i < failures; ++i)
+        expected << QString::asprintf("Could not install \"Sub/Tool%02d\": its folder could not be "
+                                      "created.",
+                                      i);
+    EXPECT_EQ(session.installFailures, expected);
+    const alertSheetTexts& notice = sheets.last().texts;
+    QStringList shown = {"Push Done Button to Terminate This Application."};
+    shown << expected.mid(0, 10);
+    if (failures > 10)
+        shown << QString("And %1 more: see the details.").arg(failures - 10);
+    EXPECT_EQ(notice.message, shown.join('\n'));
+    EXPECT_EQ(notice.detailedText, failures > 10 ? expected.join('\n') : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(counts, failureCountTest, testing::Values(1, 10, 11, 60));
+
 // Shows that an add-on whose source vanished after the scan is reported and
 // the others are installed.
 TEST_F(installPassTest, vanishedSourceIsReported) {

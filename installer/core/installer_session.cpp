@@ -13,6 +13,10 @@ namespace {
 const QString ticked = QStringLiteral("1");
 const QString unticked = QStringLiteral("0");
 
+// The failure lines a sheet's message holds at most, so that its buttons
+// stay on the screen however many add-ons failed.
+constexpr qsizetype shownFailureLines = 10;
+
 } // namespace
 
 installerSession::installerSession(desktopServices& services, QObject* parent)
@@ -40,6 +44,22 @@ void installerSession::showSheet(const alertSheetTexts& texts, std::function<voi
 
 bool installerSession::canRunPass() const {
     return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
+}
+
+// Appends the first failure lines to the texts' message (a line of its own
+// each) and, when there are more, says how many more; the details then
+// hold them all.
+void installerSession::setFailureLines(alertSheetTexts& texts, const QStringList& failures) const {
+    QStringList lines = failures.mid(0, shownFailureLines);
+    if (failures.size() > shownFailureLines) {
+        lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
+        texts.detailedText = failures.join(QLatin1Char('\n'));
+    }
+    for (const QString& line : lines) {
+        if (!texts.message.isEmpty())
+            texts.message += QLatin1Char('\n');
+        texts.message += line;
+    }
 }
 
 void installerSession::loadInstallerPref() {
@@ -234,15 +254,13 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
 }
 
 void installerSession::endExecAlertSheet() {
-    QString message = tr("Push Done Button to Terminate This Application.");
-    for (const QString& failure : installFailures)
-        message += QLatin1Char('\n') + failure;
-    const alertSheetTexts texts{.title = tr("Execution Finished."),
-                                .defaultButton = tr("OK"),
-                                .alternateButton = QString(),
-                                .otherButton = QString(),
-                                .message = message,
-                                .escapeButton = alertDefaultReturn};
+    alertSheetTexts texts{.title = tr("Execution Finished."),
+                          .defaultButton = tr("OK"),
+                          .alternateButton = QString(),
+                          .otherButton = QString(),
+                          .message = tr("Push Done Button to Terminate This Application."),
+                          .escapeButton = alertDefaultReturn};
+    setFailureLines(texts, installFailures);
     // The notice only closes; there is nothing to go on with.
     showSheet(texts, nullptr);
 }
@@ -267,12 +285,13 @@ void installerSession::itemUninstall() {
     finFlg = true;
     if (trashFailures.isEmpty())
         return;
-    const alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
-                                .defaultButton = tr("OK"),
-                                .alternateButton = QString(),
-                                .otherButton = QString(),
-                                .message = trashFailures.join(QLatin1Char('\n')),
-                                .escapeButton = alertDefaultReturn};
+    alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
+                          .defaultButton = tr("OK"),
+                          .alternateButton = QString(),
+                          .otherButton = QString(),
+                          .message = QString(),
+                          .escapeButton = alertDefaultReturn};
+    setFailureLines(texts, trashFailures);
     showSheet(texts, nullptr);
 }
 

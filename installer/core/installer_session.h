@@ -74,12 +74,13 @@ public:
     // (also when canRunPass() is false); an installed file is then kept as it was.
     bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr);
     // Shows the end notice, with one line per add-on that the last copy
-    // phase could not install.
+    // phase could not install, at most ten of them (all in its details).
     void endExecAlertSheet();
 
     // The uninstall pass: every ticked add-on that exists in the destination
     // folder goes to the Trash, one at a time; folders, flags and list stay;
-    // sets finFlg; ends with a sheet only when a file could not be trashed.
+    // sets finFlg; ends with a sheet only when a file could not be trashed
+    // (at most ten of them named in its message, all in its details).
     // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
     // Moves the file at path to the Trash and returns once it is there;
@@ -99,6 +100,7 @@ protected:
 
 private:
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
+    void setFailureLines(alertSheetTexts& texts, const QStringList& failures) const;
 
     desktopServices& services;
 };

@@ -148,8 +148,8 @@ int main(int argc, char* argv[]) {
         details->click();
         if (!waitForPaint(opened))
             return 1;
-        std::printf("details opened (click to paint): %.1f ms\n",
-                    millisecondsSince(clock, clickNs));
+        std::printf("details opened (click to paint): %.1f ms, notice then %d x %d\n",
+                    millisecondsSince(clock, clickNs), notice->width(), notice->height());
     } else {
         std::printf("details: none\n");
     }

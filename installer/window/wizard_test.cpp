@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
@@ -78,6 +79,7 @@ private slots:
     void quitQuestion();
     void quitAfterPass_data();
     void quitAfterPass();
+    void manyFailuresFitTheScreen();
     void unusableSettingsFile();
     void translation_data();
     void translation();
@@ -562,6 +564,31 @@ void wizardTest::quitAfterPass() {
         QVERIFY(delegate->window->close());
     QVERIFY(!openSheet());
     QCOMPARE(terminated->size(), 1);
+}
+
+// Shows that an end notice after many failures fits the screen with its OK
+// button, naming ten of them, and holds all of them in its details.
+void wizardTest::manyFailuresFitTheScreen() {
+    for (int i = 0; i < 60; ++i)
+        writeFile(itemFolder + QString::asprintf("/Many/tool%02d", i), "tool");
+    writeFile(destination() + "Many", "a file where the add-ons' folder would go");
+    launch();
+    goToPage(2);
+    click("instButton");
+    QMessageBox* notice = openSheet();
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), "Execution Finished.");
+    QCOMPARE(notice->informativeText().count('\n'), 11);
+    QVERIFY(notice->informativeText().endsWith("\nAnd 50 more: see the details."));
+    QCOMPARE(notice->detailedText().split('\n').size(), 60);
+    QVERIFY(notice->detailedText().endsWith(
+        "Could not install \"Many/tool59\": its folder could not be created."));
+    auto* ok = notice->findChild<QPushButton*>("defaultButton");
+    const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    QVERIFY2(notice->screen()->availableGeometry().contains(okOnScreen),
+             qPrintable(QString("OK at %1,%2").arg(okOnScreen.x()).arg(okOnScreen.y())));
+    answerSheet("defaultButton");
+    QCOMPARE(readFile(destination() + "alpha"), "alpha 2");
 }
 
 // Shows that without a usable settings file the start button stays disabled

@@ -169,6 +169,10 @@
         <source>its folder &quot;%1&quot; is a symbolic link.</source>
         <translation>フォルダ「%1」がシンボリックリンクです。</translation>
     </message>
+    <message>
+        <source>And %1 more: see the details.</source>
+        <translation>ほか %1 件: 詳細をご覧ください。</translation>
+    </message>
 </context>
 <context>
     <name>optionPanel</name>
