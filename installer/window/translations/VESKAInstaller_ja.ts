@@ -59,6 +59,10 @@
         <source>If select quit, Application will finish.</source>
         <translation>「終了」を選ぶと、アプリケーションを終了します。</translation>
     </message>
+    <message>
+        <source>%1 files could not be listed: their names are not valid UTF-8 or are too long.</source>
+        <translation>%1 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</translation>
+    </message>
 </context>
 <context>
     <name>desktopServices</name>
@@ -289,6 +293,10 @@
     <message>
         <source>&amp;Next</source>
         <translation>次へ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Files not listed</source>
+        <translation>表示できないファイル</translation>
     </message>
 </context>
 </TS>
