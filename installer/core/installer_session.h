@@ -68,10 +68,12 @@ public:
     // nothing when canRunPass() is false.
     void itemInstallPost();
     // Installs the add-on name from folder path into the destination folder,
-    // creating missing subfolders, over whatever file is there (a folder in
-    // the way is removed first, followed by a one-second wait). False, with
-    // the reason in *reason when given, when the add-on is not installed
-    // (also when canRunPass() is false); an installed file is then kept as it was.
+    // creating missing subfolders, over whatever file is there; a folder in
+    // the way is exchanged for the whole copy and then removed, followed by
+    // a one-second wait. False, with the reason in *reason when given, when
+    // the add-on is not installed (also when canRunPass() is false, or when
+    // a folder on its way is a symbolic link); the installed file or folder
+    // is then kept as it was.
     bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr);
     // Shows the end notice, with one line per add-on that the last copy
     // phase could not install, at most ten of them (all in its details).
