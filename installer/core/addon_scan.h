@@ -6,6 +6,11 @@
 // in name order and depth first. Folders are not entries but are entered,
 // package folders too; symbolic links to folders are listed as nothing and
 // not entered. A path whose first character is "_" or "." is skipped, and so
-// is everything below such a top-level folder. A missing or unreadable
-// folder gives an empty list.
-QStringList scanAddonFolder(const QString& folder);
+// is everything below such a top-level folder; so is an item with an
+// auxiliary name (".installing-..."), the unfinished work of a pass, and all
+// below it. A missing or unreadable folder, an empty path or a relative one
+// (which would name something below the working folder) gives an empty list.
+// Files that cannot be listed because their path (or a folder's above them)
+// is not valid UTF-8, or is as long as the system's limit or longer, are
+// left out and counted in *unlisted when given.
+QStringList scanAddonFolder(const QString& folder, qint64* unlisted = nullptr);

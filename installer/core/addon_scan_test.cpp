@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,9 +52,60 @@ INSTANTIATE_TEST_SUITE_P(cases, scanEmptyTest, testing::Values(
     emptyCase{"only skipped names", {"_pref", ".DS_Store", "_a/b", ".c/d"}}));
 // clang-format on
 
-// Shows that a folder that is not there gives an empty list.
-TEST(scanAddonFolder, missingFolderGivesEmptyList) {
+// Shows that a folder that is not there gives an empty list, and that an
+// empty or relative path lists nothing of the working folder.
+TEST(scanAddonFolder, missingFolderOrNoPathGivesEmptyList) {
     EXPECT_TRUE(scanAddonFolder(testHome() + "/no such folder").isEmpty());
+    QTemporaryDir working(testHome() + "/working-XXXXXX");
+    writeFile(working.path() + "/etc/passwd", "x");
+    writeFile(working.path() + "/Tool", "x");
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    qint64 unlisted = -1;
+    EXPECT_TRUE(scanAddonFolder(QString(), &unlisted).isEmpty());
+    EXPECT_EQ(unlisted, 0);
+    EXPECT_TRUE(scanAddonFolder("etc").isEmpty());
+    EXPECT_TRUE(scanAddonFolder("./").isEmpty());
+    ASSERT_TRUE(QDir::setCurrent(testHome()));
+}
+
+// A tree whose paths reach past the system's limit: the test removes it by
+// folder descriptors, as no path reaches its bottom.
+class unlistedScanTest : public testing::Test {
+protected:
+    void TearDown() override { removeTree(root); }
+    const QString root = testHome() + "/unlisted";
+    const QByteArray rawRoot = QFile::encodeName(root);
+};
+
+// Shows that files whose names, or a folder's above them, are not UTF-8 and
+// files whose paths are too long are left out and counted, one each, while
+// names skipped on purpose (a top-level "_" or ".", the auxiliary items of
+// an interrupted pass and all below them) are neither listed nor counted.
+TEST_F(unlistedScanTest, countsWhatCannotBeListed) {
+    for (const char* file : {"Tool", "Sub/Tool", "_skip/x", "Sub/.installing-Ab12Z9",
+                             "Sub/.installing-Qq0000/inner", "Sub/.installing-short"})
+        writeFile(root + "/" + file, file);
+    ASSERT_TRUE(QDir().mkpath(root + "/Sub/bad"));
+    writeRawFile(rawRoot + "/bad\xff", "top");
+    writeRawFile(rawRoot + "/Sub/x\xfe\xfe", "inner");
+    writeRawFile(rawRoot + "/_\xff", "skipped on purpose");
+    ASSERT_EQ(mkdir(rawRoot + "/Sub/bad\xc0", 0755), 0);
+    writeRawFile(rawRoot + "/Sub/bad\xc0/a", "below");
+    writeRawFile(rawRoot + "/Sub/bad\xc0/b", "below");
+    // Seventeen folders of 250 bytes pass 4,096 bytes of path on the way
+    // down: the file beside the fifth is listed, the one at the bottom is not.
+    const QStringList chain(17, QString(250, 'd'));
+    ASSERT_TRUE(QDir().mkpath(root + "/Deep"));
+    makeFolderChain(root + "/Deep", chain, "bottom");
+    const QString fifth = QStringList(chain.mid(0, 5)).join('/');
+    writeFile(root + "/Deep/" + fifth + "/near", "near");
+    ASSERT_GT(rawRoot.size() + 6 + 17 * 251, PATH_MAX);
+
+    qint64 unlisted = -1;
+    const QStringList names = scanAddonFolder(root, &unlisted);
+    EXPECT_EQ(names, QStringList(
+                         {"Deep/" + fifth + "/near", "Sub/.installing-short", "Sub/Tool", "Tool"}));
+    EXPECT_EQ(unlisted, 5);
 }
 
 } // namespace

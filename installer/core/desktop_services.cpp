@@ -7,15 +7,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <filesystem>
 #include <system_error>
-#ifdef Q_OS_MACOS
-#include <cerrno>
-#include <sys/attr.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -49,24 +43,6 @@ QString applicationBundlePath() {
     return executable;
 }
 
-#ifdef Q_OS_MACOS
-// Gives target the birth time of source, as the system's own copies do.
-bool copyBirthTime(const QString& source, const QString& target) {
-    const QDateTime birth = QFileInfo(source).birthTime();
-    if (!birth.isValid())
-        return false;
-    struct attrlist attributes {};
-    attributes.bitmapcount = ATTR_BIT_MAP_COUNT;
-    attributes.commonattr = ATTR_CMN_CRTIME;
-    const qint64 ms = birth.toMSecsSinceEpoch();
-    struct timespec created {};
-    created.tv_sec = ms / 1000;
-    created.tv_nsec = (ms % 1000) * 1000000;
-    const QByteArray path = QFile::encodeName(target);
-    return setattrlist(path.constData(), &attributes, &created, sizeof created, 0) == 0;
-}
-#endif
-
 } // namespace
 
 desktopServices::desktopServices() : bundle(applicationBundlePath()) {}
@@ -85,6 +61,10 @@ bool desktopServices::fileExists(const QString& path) const {
 
 bool desktopServices::isFolder(const QString& path) const {
     return QFileInfo(path).isDir();
+}
+
+bool desktopServices::isSymbolicLink(const QString& path) const {
+    return QFileInfo(path).isSymLink();
 }
 
 bool desktopServices::isRealFolder(const QString& path) const {
@@ -126,41 +106,23 @@ bool desktopServices::replaceWithCopy(const QString& source, const QString& targ
         setReason(reason, QCoreApplication::translate("desktopServices", "a folder is in the way"));
         return false;
     }
-    // The auxiliary file gets a unique name beside target, so that the final
-    // rename stays on one volume and replaces target in one step. The name is
-    // short, so that an add-on with a long name still fits.
-    QTemporaryFile auxiliary(QFileInfo(target).absolutePath() +
-                             QLatin1String("/.installing-XXXXXX"));
-    if (!auxiliary.open()) {
-        setReason(reason, auxiliary.errorString());
-        return false;
-    }
-    auxiliary.close();
-    const fs::path from = nativePath(source);
-    const fs::path to = nativePath(auxiliary.fileName());
+    stagedCopy copy(target, copyKind);
+    if (copy.copyFrom(source) && copy.replaceTarget())
+        return true;
+    setReason(reason, copy.errorText());
+    return false;
+}
 
-    std::error_code error;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (!error) {
-        // The date travels with the copy, so that installing the same add-on
-        // again finds the same date.
-        const fs::file_time_type date = fs::last_write_time(from, error);
-        if (!error)
-            fs::last_write_time(to, date, error);
+bool desktopServices::replaceFolderWithCopy(const QString& source, const QString& target,
+                                            QString* asidePath, QString* reason) {
+    stagedCopy copy(target, copyKind);
+    if (copy.copyFrom(source) && copy.swapWithFolder()) {
+        if (asidePath)
+            *asidePath = copy.asidePath();
+        return true;
     }
-#ifdef Q_OS_MACOS
-    if (!error && !copyBirthTime(source, auxiliary.fileName()))
-        error = std::error_code(errno, std::generic_category());
-#endif
-    if (!error)
-        fs::rename(to, nativePath(target), error);
-    if (error) {
-        // auxiliary removes its file when it goes out of scope.
-        setReason(reason, errorText(error));
-        return false;
-    }
-    auxiliary.setAutoRemove(false);
-    return true;
+    setReason(reason, copy.errorText());
+    return false;
 }
 
 bool desktopServices::moveToTrash(const QString& path, QString* reason) {

@@ -1,6 +1,7 @@
 // The desktop services the installer's logic relies on: files and paths,
 // creation dates, the one-second wait, the Trash and the bundle's location.
 #pragma once
+#include "staged_copy.h"
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -22,6 +23,10 @@ public:
     // Points the folder search at another bundle (tests, other front ends).
     void setBundlePath(const QString& path) { bundle = path; }
 
+    // Makes every copy a named auxiliary file from the start, as where the
+    // system has no unnamed files (tests of that path).
+    void setAuxiliaryKind(auxiliaryKind kind) { copyKind = kind; }
+
     // The user's home folder, from HOME; never ends in "/" unless it is "/".
     QString homePath() const;
 
@@ -35,6 +40,8 @@ public:
     bool isFolder(const QString& path) const;
     // Whether a real folder, not a symbolic link to one, is at path.
     bool isRealFolder(const QString& path) const;
+    // Whether path itself is a symbolic link, whatever it leads to.
+    bool isSymbolicLink(const QString& path) const;
 
     // The date that decides which copy of an add-on is newer: the birth time
     // on macOS, the modification time elsewhere (a copy there always gets a
@@ -48,14 +55,25 @@ public:
     // the reason in *reason when given, when anything of it is left.
     virtual bool removeItem(const QString& path, QString* reason = nullptr);
 
-    // Puts a copy of the file at source at target, replacing whatever file
-    // or symbolic link is there: the copy is made under an auxiliary name
-    // beside target, takes the source's permissions and creation date, and
-    // is then renamed over target. On failure returns false with the reason
-    // in *reason when given; target is then as it was and no auxiliary file
-    // is left. A folder at target makes it fail.
+    // Puts a copy of the regular file at source at target, replacing
+    // whatever file or symbolic link is there: the copy is made beside
+    // target, unnamed until it is whole where the system allows (see
+    // stagedCopy), takes the source's permissions and creation date, is
+    // flushed to disk and then renamed over target. On failure returns false
+    // with the system's reason in *reason when given; target is then as it
+    // was and no auxiliary file is left. A folder at target makes it fail.
     virtual bool replaceWithCopy(const QString& source, const QString& target,
                                  QString* reason = nullptr);
+    // Puts a copy of the regular file at source in the place of the folder
+    // at target: the copy is made whole beside it, as above, and exchanged
+    // with the folder, so that target holds the folder or the whole copy at
+    // every moment (see swapIntoPlace for file systems that cannot exchange).
+    // The folder is then whole at *asidePath, under an auxiliary name, for
+    // the caller to remove. On failure returns false with the reason in
+    // *reason when given; the folder is then at target as it was and no
+    // auxiliary item is left.
+    virtual bool replaceFolderWithCopy(const QString& source, const QString& target,
+                                       QString* asidePath, QString* reason = nullptr);
 
     // Moves the item at path to the platform's trash and returns once it is
     // there; false, with the reason in *reason when given, when it is not.
@@ -67,4 +85,5 @@ public:
 
 private:
     QString bundle;
+    auxiliaryKind copyKind = auxiliaryKind::unnamedWherePossible;
 };

@@ -1,6 +1,7 @@
 // Shows the desktop services on real files: the replacing copy with its
 // permissions and date, the Trash under the temporary home, paths, the wait.
 #include "desktop_services.h"
+#include "install_leftovers.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,18 +64,82 @@ TEST_F(desktopServicesTest, copyFitsLongestName) {
     EXPECT_EQ(readFile(path(name)), "long");
 }
 
-// Shows that a failed copy keeps the target and leaves no auxiliary file.
-TEST_F(desktopServicesTest, failedCopyKeepsTarget) {
+struct copyFailureCase {
+    const char* what;
+    const char* source;
+    const char* target;
+    const char* reason; // the system's own text where the system refused
+};
+
+class failedCopyTest : public desktopServicesTest,
+                       public testing::WithParamInterface<copyFailureCase> {};
+
+// Shows that a failed copy keeps the target, gives its reason and leaves no
+// auxiliary file, with the copy unnamed until whole or named from the
+// start; a named pipe as the source is refused, not waited on.
+TEST_P(failedCopyTest, keepsTargetAndLeavesNothing) {
+    const copyFailureCase& c = GetParam();
     writeFile(path("dst"), "installed");
     ASSERT_TRUE(QDir().mkpath(path("folder")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    const QStringList entries = folderEntries(root.path());
+    for (const auxiliaryKind kind :
+         {auxiliaryKind::unnamedWherePossible, auxiliaryKind::namedOnly}) {
+        services.setAuxiliaryKind(kind);
+        QString reason;
+        EXPECT_FALSE(services.replaceWithCopy(path(c.source), path(c.target), &reason)) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+        EXPECT_EQ(readFile(path("dst")), "installed") << c.what;
+        EXPECT_EQ(folderEntries(root.path()), entries) << c.what;
+        EXPECT_TRUE(folderEntries(path("folder")).isEmpty()) << c.what;
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(cases, failedCopyTest, testing::Values(
+    copyFailureCase{"missing source",      "missing", "dst",           "No such file or directory"},
+    copyFailureCase{"source a pipe",       "pipe",    "dst",           "not a regular file"},
+    copyFailureCase{"source a folder",     "folder",  "dst",           "not a regular file"},
+    copyFailureCase{"folder at target",    "dst",     "folder",        "a folder is in the way"},
+    copyFailureCase{"target folder gone",  "dst",     "missing/dst",   "No such file or directory"}));
+// clang-format on
+
+// Shows that the copy named from the start, the fallback where the system
+// has no unnamed files, gives the same copy and leaves nothing else.
+TEST_F(desktopServicesTest, namedCopyGivesSameCopy) {
+    writeFile(path("src"), "bytes");
+    setFileDate(path("src"), someDate);
+    writeFile(path("dst"), "old");
+    services.setAuxiliaryKind(auxiliaryKind::namedOnly);
     QString reason;
-    EXPECT_FALSE(services.replaceWithCopy(path("missing"), path("dst"), &reason));
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_FALSE(services.replaceWithCopy(path("dst"), path("folder"), &reason));
-    EXPECT_EQ(reason, "a folder is in the way");
-    EXPECT_EQ(readFile(path("dst")), "installed");
-    EXPECT_EQ(folderEntries(root.path()), QStringList({"dst", "folder"}));
-    EXPECT_TRUE(folderEntries(path("folder")).isEmpty());
+    ASSERT_TRUE(services.replaceWithCopy(path("src"), path("dst"), &reason))
+        << reason.toStdString();
+    EXPECT_EQ(readFile(path("dst")), "bytes");
+    EXPECT_EQ(fileDate(path("dst")), someDate);
+    EXPECT_EQ(folderEntries(root.path()), QStringList({"dst", "src"}));
+}
+
+// Shows that a folder is exchanged for the whole copy: afterwards the copy
+// is at the target and the folder, whole, under an auxiliary name beside
+// it; a failed copy leaves the folder where it was and nothing else.
+TEST_F(desktopServicesTest, folderIsExchangedForCopy) {
+    writeFile(path("src"), "new");
+    writeFile(path("Tool/inside"), "x");
+    QString aside;
+    QString reason;
+    EXPECT_FALSE(services.replaceFolderWithCopy(path("missing"), path("Tool"), &aside, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(readFile(path("Tool/inside")), "x");
+    EXPECT_EQ(folderEntries(root.path()), QStringList({"Tool", "src"}));
+
+    ASSERT_TRUE(services.replaceFolderWithCopy(path("src"), path("Tool"), &aside, &reason))
+        << reason.toStdString();
+    EXPECT_EQ(readFile(path("Tool")), "new");
+    EXPECT_EQ(QFileInfo(aside).path(), root.path());
+    EXPECT_TRUE(isAuxiliaryName(QFileInfo(aside).fileName().toStdString()));
+    EXPECT_EQ(readFile(aside + "/inside"), "x");
+    EXPECT_EQ(folderEntries(root.path()),
+              QStringList({QFileInfo(aside).fileName(), "Tool", "src"}));
 }
 
 // Shows the existence tests on a file, a folder, a link to a folder and

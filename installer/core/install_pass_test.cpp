@@ -253,8 +253,8 @@ TEST_F(installPassTest, reinstallFindsSameDate) {
     EXPECT_EQ(list.getAddonEnbl(0), "1");
 }
 
-// Shows that a folder in the way is removed, the one-second wait made, and
-// the add-on copied in its place.
+// Shows that a folder in the way is replaced by the add-on, then removed,
+// with the one-second wait after it, and nothing else is left.
 TEST_F(installPassTest, folderInTheWayIsReplaced) {
     offer("Tool", "tool");
     writeFile(dest + "Tool/inside", "x");
@@ -263,6 +263,72 @@ TEST_F(installPassTest, folderInTheWayIsReplaced) {
     ASSERT_TRUE(endNoticeShown());
     EXPECT_EQ(readFile(dest + "Tool"), "tool");
     EXPECT_EQ(services.waits, 1);
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+}
+
+// Shows that a copy that fails where a folder is in the way keeps the
+// folder whole, and that no wait is made.
+TEST_F(installPassTest, failedCopyKeepsFolder) {
+    offer("Tool", "tool");
+    writeFile(dest + "Tool/inside", "x");
+    session.instKind = replaceAll;
+    list.getInstallerItem();
+    ASSERT_TRUE(QFile::remove(items + "Tool"));
+    session.itemInstall();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.installFailures,
+              QStringList({"Could not install \"Tool\": the copy failed (No such file or "
+                           "directory)."}));
+    EXPECT_EQ(readFile(dest + "Tool/inside"), "x");
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+    EXPECT_EQ(services.waits, 0);
+}
+
+// Shows that what an interrupted pass left (a copy, a folder on its way
+// out) is never listed, and that the next pass of either kind removes it
+// and nothing else.
+TEST_F(installPassTest, nextPassRemovesLeftovers) {
+    for (const bool uninstall : {false, true}) {
+        SCOPED_TRACE(uninstall ? "uninstall" : "install");
+        writeFile(dest + ".installing-Ab12Cd", "copy");
+        writeFile(dest + "Sub/.installing-Xy98Zz/inside", "folder");
+        writeFile(dest + "Sub/.installing-x", "an add-on");
+        writeFile(dest + "Sub/Tool", "tool");
+        list.getUninstallerItem(session.destFullPath);
+        EXPECT_EQ(list.getAddonCount(), 2);
+        EXPECT_EQ(list.getAddonName(0), "Sub/.installing-x");
+        EXPECT_EQ(list.getAddonName(1), "Sub/Tool");
+        for (qint64 index = 0; index < list.getAddonCount(); ++index)
+            list.setAddonEnbl(index, "0");
+        if (uninstall)
+            session.itemUninstall();
+        else
+            session.itemInstall();
+        EXPECT_EQ(folderEntries(dest), QStringList({"Sub"}));
+        EXPECT_EQ(folderEntries(dest + "Sub"), QStringList({".installing-x", "Tool"}));
+    }
+}
+
+// Shows that an add-on whose folder in the destination folder is a
+// symbolic link is not installed through it, as the uninstall list does
+// not enter it, and that the reason says so.
+TEST_F(installPassTest, linkedFolderIsNotInstalledThrough) {
+    const QString elsewhere = root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    ASSERT_TRUE(QFile::link(elsewhere, dest + "Sub"));
+    offer("Sub/Deep/Tool", "tool");
+    offer("Top", "top");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.installFailures,
+              QStringList({"Could not install \"Sub/Deep/Tool\": its folder \"Sub\" is a "
+                           "symbolic link."}));
+    EXPECT_TRUE(folderEntries(elsewhere).isEmpty());
+    EXPECT_EQ(readFile(dest + "Top"), "top");
+    list.getUninstallerItem(session.destFullPath);
+    EXPECT_EQ(list.getAddonCount(), 1);
+    EXPECT_EQ(list.getAddonName(0), "Top");
 }
 
 // Shows that a copy that fails keeps the installed copy as it was, leaves
@@ -290,14 +356,41 @@ TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
     EXPECT_EQ(readFile(dest + "Small"), "small");
     EXPECT_EQ(folderEntries(dest), QStringList({"Big", "Small"}));
     ASSERT_EQ(before, QStringList({"Big"}));
-    const QString message = sheets.last().texts.message;
-    EXPECT_TRUE(message.startsWith("Push Done Button to Terminate This Application.\n"
-                                   "Could not install \"Big\": the copy failed ("))
-        << message.toStdString();
-    EXPECT_EQ(message.count('\n'), 1);
+    EXPECT_EQ(sheets.last().texts.message,
+              "Push Done Button to Terminate This Application.\n"
+              "Could not install \"Big\": the copy failed (File too large).");
     EXPECT_EQ(session.installFailures.size(), 1);
     EXPECT_TRUE(session.finFlg);
 }
+
+class failureCountTest : public installPassTest, public testing::WithParamInterface<int> {};
+
+// Shows that the end notice names at most ten add-ons that could not be
+// installed, says how many more there are, and holds every one of them in
+// its details. The failures are real: a file stands where their folder goes.
+TEST_P(failureCountTest, noticeNamesAtMostTen) {
+    const int failures = GetParam();
+    for (int i = 0; i < failures; ++i)
+        offer(QString::asprintf("Sub/Tool%02d", i), "tool");
+    writeFile(dest + "Sub", "a file where the folder goes");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    QStringList expected;
+    for (int i = 0; i < failures; ++i)
+        expected << QString::asprintf("Could not install \"Sub/Tool%02d\": its folder could not be "
+                                      "created.",
+                                      i);
+    EXPECT_EQ(session.installFailures, expected);
+    const alertSheetTexts& notice = sheets.last().texts;
+    QStringList shown = {"Push Done Button to Terminate This Application."};
+    shown << expected.mid(0, 10);
+    if (failures > 10)
+        shown << QString("And %1 more: see the details.").arg(failures - 10);
+    EXPECT_EQ(notice.message, shown.join('\n'));
+    EXPECT_EQ(notice.detailedText, failures > 10 ? expected.join('\n') : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(counts, failureCountTest, testing::Values(1, 10, 11, 60));
 
 // Shows that an add-on whose source vanished after the scan is reported and
 // the others are installed.

@@ -1,8 +1,11 @@
 // The three-step searches for the installer item folder and for "_pref".
 #include "installer_item.h"
+#include "file_descriptor.h"
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,18 +61,52 @@ QStringList installerPrefCandidates(const desktopServices& services) {
     return candidates;
 }
 
-std::optional<QByteArray> readInstallerPrefData(const desktopServices& services) {
-    for (const QString& candidate : installerPrefCandidates(services)) {
-        // A folder opens for reading on Linux but is not a settings file.
-        if (QFileInfo(candidate).isDir())
+namespace {
+
+// Up to limit + 1 bytes of fd, so that a longer file shows as longer;
+// nothing on a read error.
+std::optional<QByteArray> readAtMost(int fd, qsizetype limit) {
+    QByteArray data(limit + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < data.size()) {
+        const ssize_t got =
+            read(fd, data.data() + filled, static_cast<size_t>(data.size() - filled));
+        if (got < 0 && errno == EINTR)
             continue;
-        QFile file(candidate);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            continue;
-        return data;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
     }
-    return std::nullopt;
+    data.truncate(filled);
+    return data;
+}
+
+} // namespace
+
+std::variant<QByteArray, prefProblem> readInstallerPrefData(const desktopServices& services) {
+    for (const QString& candidate : installerPrefCandidates(services)) {
+        // Non-blocking, so that a named pipe without a writer cannot hold
+        // the launch; the type is read from what was opened, not the path.
+        const fileDescriptor file(
+            open(QFile::encodeName(candidate).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (!file.isOpen() || fstat(file.get(), &status) != 0)
+            continue;
+        // A folder opens for reading on Linux but is not a settings file.
+        if (S_ISDIR(status.st_mode))
+            continue;
+        // A pipe or a device (a link to /dev/zero, say) could give bytes
+        // without end.
+        if (!S_ISREG(status.st_mode))
+            return prefProblem::notRegularFile;
+        const std::optional<QByteArray> data = readAtMost(file.get(), installerPrefMaxSize);
+        if (!data)
+            continue;
+        if (data->size() > installerPrefMaxSize)
+            return prefProblem::tooLarge;
+        return *data;
+    }
+    return prefProblem::unreadable;
 }

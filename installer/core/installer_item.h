@@ -1,10 +1,11 @@
 // Where the installer item folder and its settings file "_pref" are looked for.
 #pragma once
 #include "desktop_services.h"
+#include "installer_pref.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <optional>
+#include <variant>
 
 // The last place searched on macOS when neither the bundle's resources nor
 // the bundle's own folder holds an "Installer Item".
@@ -32,7 +33,10 @@ QString locateInstallerItem(const desktopServices& services);
 // The three places where the settings file is looked for, in search order.
 QStringList installerPrefCandidates(const desktopServices& services);
 
-// The bytes of the first of the three settings files that can be read as a
-// file (a folder or an unreadable file does not count), found apart from
-// locateInstallerItem; nothing when none of them can be read.
-std::optional<QByteArray> readInstallerPrefData(const desktopServices& services);
+// The bytes of the first of the three settings files that can be opened (a
+// folder, or a file that cannot be opened or read, does not count), found
+// apart from locateInstallerItem. prefProblem::unreadable when none can be
+// read; notRegularFile when the first that opens is a named pipe, a device
+// or the like, which is never read from; tooLarge when it holds more than
+// installerPrefMaxSize bytes. Never blocks and never reads more than that.
+std::variant<QByteArray, prefProblem> readInstallerPrefData(const desktopServices& services);

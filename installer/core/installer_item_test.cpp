@@ -5,8 +5,15 @@
 #include "installer_item.h"
 #include "test_support.h"
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +142,18 @@ TEST(setInstallerItemFolder, replacesBothSearches) {
     EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
 }
 
+// The bytes read, or "problem N" for prefProblem N.
+QByteArray readOutcome(const desktopServices& services) {
+    const auto read = readInstallerPrefData(services);
+    if (const QByteArray* data = std::get_if<QByteArray>(&read))
+        return *data;
+    return "problem " + QByteArray::number(static_cast<int>(std::get<prefProblem>(read)));
+}
+
+QByteArray problem(prefProblem which) {
+    return "problem " + QByteArray::number(static_cast<int>(which));
+}
+
 // Shows that the settings come from the first readable "_pref", whatever
 // folder the add-ons come from: a folder named "_pref" or a missing one
 // inside the bundle sends the read to the folder beside it.
@@ -146,18 +165,83 @@ TEST(readInstallerPrefData, readsFirstReadableFile) {
     ASSERT_TRUE(QDir().mkpath(inside));
     desktopServices services;
     services.setBundlePath(bundle);
-    EXPECT_FALSE(readInstallerPrefData(services).has_value());
+    EXPECT_EQ(readOutcome(services), problem(prefProblem::unreadable));
 
     writeFile(beside + "/_pref", "beside");
-    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
+    EXPECT_EQ(readOutcome(services), "beside");
     EXPECT_EQ(locateInstallerItem(services), inside);
 
     ASSERT_TRUE(QDir().mkpath(inside + "/_pref"));
-    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
+    EXPECT_EQ(readOutcome(services), "beside");
 
     ASSERT_TRUE(QDir(inside + "/_pref").removeRecursively());
     writeFile(inside + "/_pref", "inside");
-    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("inside"));
+    EXPECT_EQ(readOutcome(services), "inside");
+}
+
+// Feeds a named pipe without end from a thread of its own until it goes,
+// as a link to an endless device would give bytes.
+class endlessPipe {
+public:
+    explicit endlessPipe(const QString& path) {
+        EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        // Held open for reading here, so that the writer never meets a
+        // closed pipe, whatever the reader under test does.
+        keeper = open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
+        writer = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        EXPECT_GE(keeper, 0);
+        EXPECT_GE(writer, 0);
+        feeder = std::thread([this] {
+            const QByteArray block(4096, '\0');
+            while (!stop) {
+                if (write(writer, block.constData(), block.size()) < 0 && errno == EAGAIN)
+                    usleep(1000);
+            }
+        });
+    }
+    ~endlessPipe() {
+        stop = true;
+        feeder.join();
+        close(writer);
+        close(keeper);
+    }
+
+private:
+    int keeper = -1;
+    int writer = -1;
+    std::atomic<bool> stop = false;
+    std::thread feeder;
+};
+
+// Shows that "_pref" is read only from a regular file of at most 64 KiB:
+// a named pipe with no writer, a link to a pipe fed without end and a larger
+// file are refused with their reason, without blocking or reading on. The
+// watchdog fails the test where a read would block for ever.
+TEST(readInstallerPrefData, readsOnlyRegularFileOfBoundedSize) {
+    QTemporaryDir root(testHome() + "/pref-XXXXXX");
+    const QString items = root.path() + "/Installer Item";
+    const QString pref = items + "/_pref";
+    ASSERT_TRUE(QDir().mkpath(items));
+    desktopServices services;
+    services.setBundlePath(root.path() + "/VESKAInstaller");
+    alarm(30);
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(pref).constData(), 0600), 0);
+    EXPECT_EQ(readOutcome(services), problem(prefProblem::notRegularFile));
+    ASSERT_TRUE(QFile::remove(pref));
+    {
+        const endlessPipe zero(root.path() + "/zero");
+        ASSERT_TRUE(QFile::link(root.path() + "/zero", pref));
+        EXPECT_EQ(readOutcome(services), problem(prefProblem::notRegularFile));
+    }
+    ASSERT_TRUE(QFile::remove(pref));
+
+    const QByteArray valid = prefBytes("Host", "Host");
+    writeFile(pref, valid + QByteArray(installerPrefMaxSize - valid.size(), 'z'));
+    EXPECT_EQ(readOutcome(services).size(), installerPrefMaxSize);
+    writeFile(pref, valid + QByteArray(installerPrefMaxSize - valid.size() + 1, 'z'));
+    EXPECT_EQ(readOutcome(services), problem(prefProblem::tooLarge));
+    alarm(0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "installer_pref.h"
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -12,13 +13,25 @@ int lengthAt(const QByteArray& data, qsizetype offset) {
     return static_cast<unsigned char>(data[offset]);
 }
 
-// Whether the subfolder, with ":" and "/" both as separators, has a ".."
-// component ("Host:..:..", "../x", "a/..").
-bool hasParentComponent(const QString& subfolder) {
+// The components of the subfolder, with ":" and "/" both as separators.
+QStringList components(const QString& subfolder) {
     QString path = subfolder;
     path.replace(QLatin1Char(':'), QLatin1Char('/'));
-    const QStringList components = path.split(QLatin1Char('/'));
-    return components.contains(QLatin1String(".."));
+    return path.split(QLatin1Char('/'));
+}
+
+// Whether the subfolder has a ".." component ("Host:..:..", "../x", "a/..").
+bool hasParentComponent(const QString& subfolder) {
+    return components(subfolder).contains(QLatin1String(".."));
+}
+
+// Whether the subfolder names a folder below "Application Support": some
+// component is neither empty nor "." ("", ":", "/", ".:." name none).
+bool namesSubfolder(const QString& subfolder) {
+    const QStringList parts = components(subfolder);
+    return std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+        return !part.isEmpty() && part != QLatin1String(".");
+    });
 }
 
 } // namespace
@@ -43,6 +56,10 @@ std::variant<QString, prefProblem> parseInstallerPref(const QByteArray& data) {
         return prefProblem::nulCharacter;
     if (hasParentComponent(subfolder))
         return prefProblem::parentComponent;
+    // Every application's files are below "Application Support" itself; an
+    // uninstall list of them all would be one click from the Trash.
+    if (!namesSubfolder(subfolder))
+        return prefProblem::noSubfolder;
     return subfolder;
 }
 

@@ -8,11 +8,17 @@
 // Why a settings file cannot be used.
 enum class prefProblem {
     unreadable,      // none of the three places holds a readable file
+    notRegularFile,  // what is there is a named pipe, a device or the like
+    tooLarge,        // more than installerPrefMaxSize bytes
     tooShort,        // the data ends before a length byte or its string
     notUtf8,         // the destination subfolder is not valid UTF-8
     nulCharacter,    // the subfolder holds a NUL, which would cut the path short
     parentComponent, // a ".." component would lead out of "Application Support"
+    noSubfolder,     // empty, or only ":", "/" and "." ("Application Support" itself)
 };
+
+// The most bytes a settings file may hold; a usable one needs at most 512.
+inline constexpr qsizetype installerPrefMaxSize = 64 * 1024;
 
 // The destination subfolder as stored (":" separators kept), or why the data
 // cannot be used; reads nothing past the end of data, ignores what follows

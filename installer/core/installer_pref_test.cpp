@@ -31,7 +31,6 @@ TEST_P(parseInstallerPrefTest, givesSubfolderOrProblem) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(cases, parseInstallerPrefTest, testing::Values(
     parseCase{"plain",                             prefBytes("Host", "Host:Add-ons"),             QString("Host:Add-ons")},
-    parseCase{"empty subfolder",                   prefBytes("Host", ""),                         QString()},
     parseCase{"empty first string",                prefBytes("", "Host"),                         QString("Host")},
     parseCase{"colons kept as stored",             prefBytes("x", ":Host:"),                      QString(":Host:")},
     parseCase{"slash kept",                        prefBytes("x", "Host/Add-ons"),                QString("Host/Add-ons")},
@@ -42,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(cases, parseInstallerPrefTest, testing::Values(
     parseCase{"non-ASCII subfolder",               prefBytes("x", "ホスト:追加"),                 QString::fromUtf8("ホスト:追加")},
     parseCase{"byte order mark kept",              prefBytes("x", "\xef\xbb\xbfHost"),            QChar(0xFEFF) + QString("Host")},
     parseCase{"three dots are a name",             prefBytes("x", "...:..a"),                     QString("...:..a")},
+    parseCase{"a dot beside a name",               prefBytes("x", ".:Host:."),                    QString(".:Host:.")},
     parseCase{"empty file",                        QByteArray(),                                  prefProblem::tooShort},
     parseCase{"first string cut short",            bytes("\x05" "ab", 3),                         prefProblem::tooShort},
     parseCase{"no second length byte",             bytes("\x02" "ab", 3),                         prefProblem::tooShort},
@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(cases, parseInstallerPrefTest, testing::Values(
     parseCase{"dot dot alone",                     prefBytes("x", ".."),                          prefProblem::parentComponent},
     parseCase{"dot dot after colon",               prefBytes("x", "Host:..:..:x"),                prefProblem::parentComponent},
     parseCase{"dot dot after slash",               prefBytes("x", "Host/../x"),                   prefProblem::parentComponent},
-    parseCase{"trailing dot dot",                  prefBytes("x", "Host:.."),                     prefProblem::parentComponent}));
+    parseCase{"trailing dot dot",                  prefBytes("x", "Host:.."),                     prefProblem::parentComponent},
+    parseCase{"empty subfolder",                   prefBytes("Host", ""),                         prefProblem::noSubfolder},
+    parseCase{"a colon alone",                     prefBytes("x", ":"),                           prefProblem::noSubfolder},
+    parseCase{"a slash alone",                     prefBytes("x", "/"),                           prefProblem::noSubfolder},
+    parseCase{"a dot alone",                       prefBytes("x", "."),                           prefProblem::noSubfolder},
+    parseCase{"only separators and dots",          prefBytes("x", ".::/.:"),                      prefProblem::noSubfolder}));
 // clang-format on
 
 struct pathCase {

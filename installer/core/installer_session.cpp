@@ -1,7 +1,9 @@
 // The settings read at launch, the install pass and the uninstall pass.
 #include "installer_session.h"
+#include "install_leftovers.h"
 #include "installer_item.h"
 #include "installer_pref.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -10,6 +12,10 @@ namespace {
 
 const QString ticked = QStringLiteral("1");
 const QString unticked = QStringLiteral("0");
+
+// The failure lines a sheet's message holds at most, so that its buttons
+// stay on the screen however many add-ons failed.
+constexpr qsizetype shownFailureLines = 10;
 
 } // namespace
 
@@ -36,14 +42,36 @@ void installerSession::showSheet(const alertSheetTexts& texts, std::function<voi
     QTimer::singleShot(0, this, [guarded] { guarded(alertDefaultReturn); });
 }
 
+bool installerSession::canRunPass() const {
+    return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
+}
+
+// Appends the first failure lines to the texts' message (a line of its own
+// each) and, when there are more, says how many more; the details then
+// hold them all.
+void installerSession::setFailureLines(alertSheetTexts& texts, const QStringList& failures) const {
+    QStringList lines = failures.mid(0, shownFailureLines);
+    if (failures.size() > shownFailureLines) {
+        lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
+        texts.detailedText = failures.join(QLatin1Char('\n'));
+    }
+    for (const QString& line : lines) {
+        if (!texts.message.isEmpty())
+            texts.message += QLatin1Char('\n');
+        texts.message += line;
+    }
+}
+
 void installerSession::loadInstallerPref() {
     destPath.clear();
     destFullPath.clear();
     prefProblemText.clear();
 
-    const std::optional<QByteArray> data = readInstallerPrefData(services);
+    const std::variant<QByteArray, prefProblem> data = readInstallerPrefData(services);
     const std::variant<QString, prefProblem> parsed =
-        data ? parseInstallerPref(*data) : prefProblem::unreadable;
+        std::holds_alternative<QByteArray>(data)
+            ? parseInstallerPref(std::get<QByteArray>(data))
+            : std::variant<QString, prefProblem>(std::get<prefProblem>(data));
     if (const QString* subfolder = std::get_if<QString>(&parsed)) {
         destPath = *subfolder;
         destFullPath = destinationFolderPath(services.homePath(), destPath);
@@ -54,6 +82,12 @@ void installerSession::loadInstallerPref() {
     switch (std::get<prefProblem>(parsed)) {
     case prefProblem::unreadable:
         why = tr("it cannot be read at any of its three places.");
+        break;
+    case prefProblem::notRegularFile:
+        why = tr("it is not a regular file.");
+        break;
+    case prefProblem::tooLarge:
+        why = tr("it is larger than 64 KiB.");
         break;
     case prefProblem::tooShort:
         why = tr("it is shorter than its length bytes say.");
@@ -66,6 +100,9 @@ void installerSession::loadInstallerPref() {
         break;
     case prefProblem::parentComponent:
         why = tr("its destination folder holds a \"..\" component.");
+        break;
+    case prefProblem::noSubfolder:
+        why = tr("its destination folder names no folder below \"Application Support\".");
         break;
     }
     prefProblemText = tr("The settings file \"_pref\" cannot be used: %1").arg(why);
@@ -169,10 +206,15 @@ void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) 
 }
 
 void installerSession::itemInstallPost() {
+    if (!canRunPass() || !listCntl)
+        return;
     installFailures.clear();
     // A folder that cannot be made shows in the reason of each copy below.
     if (!services.fileExists(destFullPath))
         services.createDirectory(destFullPath);
+    // What a pass that was killed left; what cannot be removed stays hidden
+    // from the list and is tried again at the next pass.
+    removeInstallLeftovers(destFullPath);
     const QString itemFolder = installerItemFolder();
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         if (listCntl->getAddonEnbl(index) != ticked)
@@ -194,8 +236,25 @@ void installerSession::itemInstallPost() {
 
 bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name,
                                          QString* reason) {
+    if (!canRunPass()) {
+        if (reason)
+            *reason = tr("there is no destination folder.");
+        return false;
+    }
     const QString source = path + QLatin1Char('/') + name;
     const QString destination = destFullPath + name;
+    // Install and uninstall agree: the uninstall list does not enter a
+    // link to a folder, so nothing is installed through one.
+    // "Sub/Deep/Tool" passes through "Sub" and "Sub/Deep".
+    for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString folder = name.left(slash);
+        if (services.isSymbolicLink(destFullPath + folder)) {
+            if (reason)
+                *reason = tr("its folder \"%1\" is a symbolic link.").arg(folder);
+            return false;
+        }
+    }
     // An add-on "Sub/Tool" needs the folder Sub in the destination folder.
     const QString parent = QFileInfo(destination).path();
     if (!services.isFolder(parent) && !services.createDirectory(parent)) {
@@ -203,17 +262,23 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
             *reason = tr("its folder could not be created.");
         return false;
     }
-    // A file is replaced in one rename; only a folder has to go first.
+    QString why;
+    // A file is replaced in one rename. A folder is exchanged for the whole
+    // copy and only then removed, so that a failure or a kill never leaves
+    // the place empty.
     if (services.isRealFolder(destination)) {
-        QString why;
-        if (!services.removeItem(destination, &why)) {
+        QString aside;
+        if (!services.replaceFolderWithCopy(source, destination, &aside, &why)) {
             if (reason)
-                *reason = tr("the folder in its place could not be removed (%1).").arg(why);
+                *reason = tr("the copy failed (%1).").arg(why);
             return false;
         }
+        // The add-on is in place. What of the folder cannot be removed now
+        // is an auxiliary item, which the next pass removes.
+        services.removeItem(aside);
         services.waitOneSecond();
+        return true;
     }
-    QString why;
     if (!services.replaceWithCopy(source, destination, &why)) {
         if (reason)
             *reason = tr("the copy failed (%1).").arg(why);
@@ -223,15 +288,13 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
 }
 
 void installerSession::endExecAlertSheet() {
-    QString message = tr("Push Done Button to Terminate This Application.");
-    for (const QString& failure : installFailures)
-        message += QLatin1Char('\n') + failure;
-    const alertSheetTexts texts{.title = tr("Execution Finished."),
-                                .defaultButton = tr("OK"),
-                                .alternateButton = QString(),
-                                .otherButton = QString(),
-                                .message = message,
-                                .escapeButton = alertDefaultReturn};
+    alertSheetTexts texts{.title = tr("Execution Finished."),
+                          .defaultButton = tr("OK"),
+                          .alternateButton = QString(),
+                          .otherButton = QString(),
+                          .message = tr("Push Done Button to Terminate This Application."),
+                          .escapeButton = alertDefaultReturn};
+    setFailureLines(texts, installFailures);
     // The notice only closes; there is nothing to go on with.
     showSheet(texts, nullptr);
 }
@@ -241,6 +304,8 @@ void installerSession::itemUninstall() {
         return;
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
+    // As at the start of the copy phase.
+    removeInstallLeftovers(destFullPath);
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         const std::optional<planEntry> check = uninstallCheck(index);
         if (!check)
@@ -258,12 +323,13 @@ void installerSession::itemUninstall() {
         emit passEnded();
         return;
     }
-    const alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
-                                .defaultButton = tr("OK"),
-                                .alternateButton = QString(),
-                                .otherButton = QString(),
-                                .message = trashFailures.join(QLatin1Char('\n')),
-                                .escapeButton = alertDefaultReturn};
+    alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
+                          .defaultButton = tr("OK"),
+                          .alternateButton = QString(),
+                          .otherButton = QString(),
+                          .message = QString(),
+                          .escapeButton = alertDefaultReturn};
+    setFailureLines(texts, trashFailures);
     showSheet(texts, nullptr);
     emit passEnded();
 }

@@ -42,7 +42,8 @@ public:
     alertSheetHost* sheetHost = nullptr;
 
     // Whether the settings file gave a destination folder, so a pass can run.
-    bool canRunPass() const { return !destFullPath.isEmpty(); }
+    // Without one every path of a pass would be relative to the working folder.
+    bool canRunPass() const;
 
     // Reads the settings file and fills destPath and destFullPath, then shows
     // destFullPath through showDestPath. An unusable file leaves both empty,
@@ -73,21 +74,25 @@ public:
     // on with the next add-on.
     void runAlertSheetDidEnd(int returnCode, QString contextInfo);
     // The copy phase: creates the destination folder where missing, copies
-    // every ticked add-on, shows the end notice and sets finFlg.
+    // every ticked add-on, shows the end notice and sets finFlg. Does
+    // nothing when canRunPass() is false.
     void itemInstallPost();
     // Installs the add-on name from folder path into the destination folder,
-    // creating missing subfolders, over whatever file is there (a folder in
-    // the way is removed first, followed by a one-second wait). False, with
-    // the reason in *reason when given, when the add-on is not installed;
-    // an installed file is then kept as it was.
+    // creating missing subfolders, over whatever file is there; a folder in
+    // the way is exchanged for the whole copy and then removed, followed by
+    // a one-second wait. False, with the reason in *reason when given, when
+    // the add-on is not installed (also when canRunPass() is false, or when
+    // a folder on its way is a symbolic link); the installed file or folder
+    // is then kept as it was.
     bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr);
     // Shows the end notice, with one line per add-on that the last copy
-    // phase could not install.
+    // phase could not install, at most ten of them (all in its details).
     void endExecAlertSheet();
 
     // The uninstall pass: every ticked add-on that exists in the destination
     // folder goes to the Trash, one at a time; folders, flags and list stay;
-    // sets finFlg; ends with a sheet only when a file could not be trashed.
+    // sets finFlg; ends with a sheet only when a file could not be trashed
+    // (at most ten of them named in its message, all in its details).
     // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
     // The uninstall pass's decision on the add-on at index: trash when it is
@@ -119,6 +124,7 @@ protected:
 
 private:
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
+    void setFailureLines(alertSheetTexts& texts, const QStringList& failures) const;
 
     desktopServices& services;
 };

@@ -22,8 +22,10 @@ void listController::getUninstallerItem(const QString& path) {
 }
 
 void listController::fillFrom(const QString& folder) {
-    const QStringList names = scanAddonFolder(folder);
+    qint64 unlisted = 0;
+    const QStringList names = scanAddonFolder(folder, &unlisted);
     beginResetModel();
+    unlistedCount = unlisted;
     addonName = names;
     addonEnbl = QStringList(names.size(), ticked);
     endResetModel();

@@ -22,8 +22,12 @@ public:
     // add-on ticked; a missing folder gives an empty list.
     void getInstallerItem();
     // Fills the list from folder (the wizard passes destFullPath), every
-    // add-on ticked; a missing folder gives an empty list.
+    // add-on ticked; a missing folder, or an empty path (no destination
+    // folder), gives an empty list.
     void getUninstallerItem(const QString& path);
+    // How many files the last fill left out because their paths are not
+    // valid UTF-8 or are too long (see scanAddonFolder).
+    qint64 getUnlistedCount() const { return unlistedCount; }
 
     // The accessors of the passes; indices run from 0 to getAddonCount() - 1,
     // and an index outside gives an empty string or changes nothing.
@@ -53,4 +57,5 @@ private:
     const desktopServices& services;
     QStringList addonName;
     QStringList addonEnbl;
+    qint64 unlistedCount = 0;
 };

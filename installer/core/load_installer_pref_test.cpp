@@ -1,12 +1,16 @@
 // Shows that the launch read of the settings file fills destPath and
 // destFullPath and shows the path, or shows why the file cannot be used and
 // then lets no pass run.
+#include "installer_pref.h"
 #include "installer_session.h"
 #include "test_support.h"
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,8 +65,8 @@ TEST_P(usablePrefTest, fillsPathsAndShowsThem) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(cases, usablePrefTest, testing::Values(
-    usableCase{"nested",          prefBytes("Host", "Host:Add-ons"), "Host:Add-ons", "/Library/Application Support/Host/Add-ons/"},
-    usableCase{"empty subfolder", prefBytes("Host", ""),             "",             "/Library/Application Support//"}));
+    usableCase{"nested",       prefBytes("Host", "Host:Add-ons"), "Host:Add-ons", "/Library/Application Support/Host/Add-ons/"},
+    usableCase{"leading colon", prefBytes("Host", ":Host"),       ":Host",        "/Library/Application Support//Host/"}));
 // clang-format on
 
 struct unusableCase {
@@ -94,14 +98,35 @@ INSTANTIATE_TEST_SUITE_P(cases, unusablePrefTest, testing::Values(
     unusableCase{"short",     QByteArray("\x09" "ab", 3),            "it is shorter than its length bytes say."},
     unusableCase{"not UTF-8", prefBytes("x", "\xff"),                "its destination folder is not valid UTF-8."},
     unusableCase{"NUL",       prefBytes("x", QByteArray("a\0b", 3)), "its destination folder holds a NUL character."},
-    unusableCase{"parent",    prefBytes("x", "..:..:Desktop"),       "its destination folder holds a \"..\" component."}));
+    unusableCase{"parent",    prefBytes("x", "..:..:Desktop"),       "its destination folder holds a \"..\" component."},
+    unusableCase{"empty",     prefBytes("x", ""),                    "its destination folder names no folder below \"Application Support\"."},
+    unusableCase{"colon",     prefBytes("x", ":"),                   "its destination folder names no folder below \"Application Support\"."},
+    unusableCase{"too large", prefBytes("x", "Host") + QByteArray(installerPrefMaxSize, ' '), "it is larger than 64 KiB."}));
 // clang-format on
 
-// Shows that with an unusable settings file neither pass touches anything
-// or shows a sheet.
+// Shows that a named pipe as "_pref" is refused with its reason at once,
+// not waited on.
+TEST_F(loadInstallerPrefTest, namedPipeIsRefused) {
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
+    const QByteArray pipe = QFile::encodeName(root.path() + "/Installer Item/_pref");
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    alarm(30); // a read that blocks fails the test here
+    load(std::nullopt);
+    alarm(0);
+    EXPECT_FALSE(session.canRunPass());
+    EXPECT_EQ(session.prefProblemText,
+              "The settings file \"_pref\" cannot be used: it is not a regular file.");
+}
+
+// Shows that with an unusable settings file no pass touches anything or
+// shows a sheet, however it is called: not the add-ons of the list's names
+// in the working folder either, where an empty destination would lead.
 TEST(loadInstallerPref, unusableFileStopsBothPasses) {
     QTemporaryDir root(testHome() + "/stop-XXXXXX");
     writeFile(root.path() + "/Installer Item/Tool", "tool");
+    writeFile(root.path() + "/working/Tool", "not an add-on");
+    ASSERT_TRUE(QDir::setCurrent(root.path() + "/working"));
     desktopServices services;
     services.setBundlePath(root.path() + "/VESKAInstaller");
     listController list(services);
@@ -114,11 +139,18 @@ TEST(loadInstallerPref, unusableFileStopsBothPasses) {
     session.loadInstallerPref();
 
     session.itemInstall();
+    session.itemInstallPost();
     session.itemUninstall();
+    QString reason;
+    EXPECT_FALSE(session.fileDeleteAndCopy(root.path() + "/Installer Item", "Tool", &reason));
+    EXPECT_EQ(reason, "there is no destination folder.");
     runEventsUntil([] { return false; });
     EXPECT_TRUE(sheets.sheets.empty());
     EXPECT_FALSE(session.finFlg);
     EXPECT_FALSE(QDir(testHome() + "/Library").exists());
+    EXPECT_EQ(folderEntries(root.path() + "/working"), QStringList({"Tool"}));
+    EXPECT_EQ(readFile(root.path() + "/working/Tool"), "not an add-on");
+    EXPECT_FALSE(QDir(testHome() + "/.local/share/Trash").exists());
 }
 
 } // namespace

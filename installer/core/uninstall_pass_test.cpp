@@ -134,6 +134,26 @@ TEST_F(uninstallPassTest, refusedFilesAreListed) {
     ASSERT_EQ(lines.size(), 2) << texts.message.toStdString();
     EXPECT_TRUE(lines[0].startsWith("Could not move \"A\" to the Trash: "));
     EXPECT_TRUE(lines[1].startsWith("Could not move \"Sub/B\" to the Trash: "));
+    EXPECT_EQ(texts.detailedText, QString());
+}
+
+// Shows that the closing sheet names at most ten files, says how many more
+// there are, and holds every one of them in its details.
+TEST_F(uninstallPassTest, manyRefusedFilesGoToTheDetails) {
+    for (int i = 0; i < 12; ++i)
+        writeFile(dest + QString::asprintf("Tool%02d", i), "x");
+    list.getUninstallerItem(session.destFullPath);
+    writeFile(trash, "not a folder");
+
+    session.itemUninstall();
+
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    const alertSheetTexts& texts = sheets.last().texts;
+    ASSERT_EQ(session.trashFailures.size(), 12);
+    EXPECT_EQ(texts.message, QStringList(session.trashFailures.mid(0, 10)).join('\n') +
+                                 "\nAnd 2 more: see the details.");
+    EXPECT_EQ(texts.detailedText, session.trashFailures.join('\n'));
+    EXPECT_TRUE(session.trashFailures[11].startsWith("Could not move \"Tool11\" to the Trash: "));
 }
 
 } // namespace

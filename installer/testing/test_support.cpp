@@ -8,7 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
@@ -72,6 +77,72 @@ QStringList treeSnapshot(const QString& folder) {
     }
     lines.sort();
     return lines;
+}
+
+void writeRawFile(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && write(fd, bytes.constData(), bytes.size()) == bytes.size();
+    if (fd >= 0)
+        close(fd);
+    if (!written)
+        failTest(QStringLiteral("cannot write ") + QString::fromLatin1(path));
+}
+
+void makeFolderChain(const QString& folder, const QStringList& names, const QByteArray& file) {
+    int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString& name : names) {
+        const QByteArray bytes = QFile::encodeName(name);
+        mkdirat(fd, bytes.constData(), 0755);
+        const int inner = openat(fd, bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = inner;
+    }
+    const int out = openat(fd, file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || out < 0)
+        failTest(QStringLiteral("cannot make the folder chain below ") + folder);
+    if (out >= 0)
+        close(out);
+    if (fd >= 0)
+        close(fd);
+}
+
+namespace {
+
+// Removes everything inside the open folder fd, which it closes.
+void emptyFolder(int fd) {
+    std::vector<QByteArray> names;
+    if (DIR* dir = fdopendir(dup(fd))) {
+        while (const dirent* entry = readdir(dir)) {
+            const QByteArray name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    for (const QByteArray& name : names) {
+        struct stat status {};
+        const bool isFolder = fstatat(fd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISDIR(status.st_mode);
+        if (isFolder) {
+            const int inner = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            if (inner >= 0)
+                emptyFolder(inner);
+        }
+        unlinkat(fd, name.constData(), isFolder ? AT_REMOVEDIR : 0);
+    }
+    close(fd);
+}
+
+} // namespace
+
+void removeTree(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    emptyFolder(fd);
+    if (rmdir(path.constData()) != 0)
+        failTest(QStringLiteral("cannot remove ") + folder);
 }
 
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder) {

@@ -33,6 +33,16 @@ QStringList folderEntries(const QString& folder);
 // its size and a hash of its bytes, for a link its target. Equal snapshots
 // mean nothing below folder changed.
 QStringList treeSnapshot(const QString& folder);
+// Writes bytes to a file whose path is given as bytes (a name that is not
+// UTF-8, say); its folder must exist.
+void writeRawFile(const QByteArray& path, const QByteArray& bytes);
+// Makes the folders of names one inside the other below folder, by folder
+// descriptors, so that the chain may pass the system's path length limit,
+// and writes a file named file at its end.
+void makeFolderChain(const QString& folder, const QStringList& names, const QByteArray& file);
+// Removes folder and everything below it, by folder descriptors, however
+// deep; a missing folder is no failure.
+void removeTree(const QString& folder);
 // A settings file: an unused first string, then the destination subfolder.
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder);
 

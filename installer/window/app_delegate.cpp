@@ -59,6 +59,7 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
     window->installEventFilter(this);
     optionPanel->installEventFilter(this);
     connectControls();
+    showUnlistedCount();
 }
 
 VESKAInstallerAppDelegate::~VESKAInstallerAppDelegate() {
@@ -80,6 +81,8 @@ void VESKAInstallerAppDelegate::connectControls() {
             [this] { selectOptionCancel(optionUi->cancelButton); });
     connect(optionPanel, &QDialog::finished, this,
             [this](int returnCode) { selectOptionDidEnd(returnCode); });
+    // Every fill of the list resets the model.
+    connect(listCntl, &QAbstractItemModel::modelReset, this, [this] { showUnlistedCount(); });
 }
 
 void VESKAInstallerAppDelegate::applicationDidFinishLaunching() {
@@ -197,6 +200,16 @@ void VESKAInstallerAppDelegate::pageMove() {
         break;
     }
     ui->tabPanel->setCurrentIndex(static_cast<int>(pageNo));
+}
+
+void VESKAInstallerAppDelegate::showUnlistedCount() {
+    const qint64 unlisted = listCntl->getUnlistedCount();
+    setFieldText(ui->unlistedLine,
+                 unlisted == 0 ? QString()
+                               : tr("%1 files could not be listed: their names are not valid "
+                                    "UTF-8 or are too long.")
+                                     .arg(unlisted));
+    ui->unlistedLine->setVisible(unlisted > 0);
 }
 
 void VESKAInstallerAppDelegate::messageText(qint64 code) {

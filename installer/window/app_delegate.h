@@ -67,6 +67,9 @@ public:
     // Shows page pageNo with its buttons and texts; a page outside 0 to 2
     // changes nothing.
     void pageMove();
+    // Shows, below the list, how many files its last fill could not list;
+    // nothing when it listed all.
+    void showUnlistedCount();
     // Sets the texts of message code 0, 11, 12, 21 or 22; other codes do nothing.
     void messageText(qint64 code);
     // Shows the quit question on window.

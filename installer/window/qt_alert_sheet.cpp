@@ -48,6 +48,8 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
     box->setWindowTitle(window->windowTitle());
     box->setText(texts.title);
     box->setInformativeText(texts.message);
+    if (!texts.detailedText.isEmpty())
+        box->setDetailedText(texts.detailedText);
 
     // Roles only place the buttons; none gets RejectRole or NoRole unless it
     // is the Escape button, because QMessageBox would take such a button for

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // A sheet is a QMessageBox named "alertSheet", window-modal on the window:
-// the title is its main text, the message its informative text, and its
+// the title is its main text, the message its informative text, the
+// detailed text behind the box's own "Show Details..." button, and its
 // buttons are named "defaultButton", "alternateButton" and "otherButton", so
 // that a test can find the box and click the real button. Return presses the
 // default button. Escape, like closing the box, presses the button that the

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +80,8 @@ private slots:
     void quitQuestion();
     void quitAfterPass_data();
     void quitAfterPass();
+    void manyFailuresFitTheScreen();
+    void unlistedFilesAreCounted();
     void unusableSettingsFile();
     void translation_data();
     void translation();
@@ -564,10 +568,64 @@ void wizardTest::quitAfterPass() {
     QCOMPARE(terminated->size(), 1);
 }
 
+// Shows that an end notice after many failures fits the screen with its OK
+// button, naming ten of them, and holds all of them in its details.
+void wizardTest::manyFailuresFitTheScreen() {
+    for (int i = 0; i < 60; ++i)
+        writeFile(itemFolder + QString::asprintf("/Many/tool%02d", i), "tool");
+    writeFile(destination() + "Many", "a file where the add-ons' folder would go");
+    launch();
+    goToPage(2);
+    click("instButton");
+    QMessageBox* notice = openSheet();
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), "Execution Finished.");
+    QCOMPARE(notice->informativeText().count('\n'), 11);
+    QVERIFY(notice->informativeText().endsWith("\nAnd 50 more: see the details."));
+    QCOMPARE(notice->detailedText().split('\n').size(), 60);
+    QVERIFY(notice->detailedText().endsWith(
+        "Could not install \"Many/tool59\": its folder could not be created."));
+    auto* ok = notice->findChild<QPushButton*>("defaultButton");
+    const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    QVERIFY2(notice->screen()->availableGeometry().contains(okOnScreen),
+             qPrintable(QString("OK at %1,%2").arg(okOnScreen.x()).arg(okOnScreen.y())));
+    answerSheet("defaultButton");
+    QCOMPARE(readFile(destination() + "alpha"), "alpha 2");
+}
+
+// Shows that the list page says how many files could not be listed, by
+// names that are not UTF-8, and says nothing when every file is listed.
+void wizardTest::unlistedFilesAreCounted() {
+    const QByteArray items = QFile::encodeName(itemFolder);
+    writeRawFile(items + "/bad\xff", "x");
+    QVERIFY(QDir().mkpath(itemFolder + "/Sub"));
+    writeRawFile(items + "/Sub/\xfe\xfe", "x");
+    QCOMPARE(mkdir(items + "/folder\xc0", 0755), 0);
+    writeRawFile(items + "/folder\xc0/inside", "x");
+    launch();
+    click("nextButton");
+    auto* line = control<QLabel>("unlistedLine");
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(),
+             "3 files could not be listed: their names are not valid UTF-8 or are too long.");
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
+    click("prevButton");
+    chooseKind(1);
+    click("nextButton");
+    QVERIFY(!line->isVisible());
+}
+
 // Shows that without a usable settings file the start button stays disabled
-// on page 2 and destPathField says why.
+// on page 2 and destPathField says why; that the uninstall list is empty,
+// not the working folder's files; and that no pass runs even when started
+// with the button disabled.
 void wizardTest::unusableSettingsFile() {
     QVERIFY(QFile::remove(itemFolder + "/_pref"));
+    const QString working = root->filePath("working");
+    writeFile(working + "/etc/passwd", "not an add-on");
+    writeFile(working + "/alpha", "not an add-on");
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working));
     launch();
     QVERIFY(delegate->destFullPath.isEmpty());
     const QString shown = control<QLineEdit>("destPathField")->text();
@@ -578,9 +636,21 @@ void wizardTest::unusableSettingsFile() {
     click("prevButton");
     click("prevButton");
     chooseKind(1);
+    QCOMPARE(delegate->listCntl->getAddonCount(), 0);
     goToPage(2);
     QVERIFY(!control<QPushButton>("instButton")->isEnabled());
+    delegate->beginInstall(nullptr);
+    click("prevButton");
+    click("prevButton");
+    chooseKind(0);
+    delegate->beginInstall(nullptr);
+    settle();
+    QVERIFY(!openSheet());
+    QVERIFY(!delegate->finFlg);
     QVERIFY(!QDir(testHome() + "/Library").exists());
+    QCOMPARE(folderEntries(working), QStringList({"alpha", "etc"}));
+    QCOMPARE(readFile(working + "/alpha"), "not an add-on");
+    QVERIFY(QDir::setCurrent(previous));
 }
 
 void wizardTest::translation_data() {

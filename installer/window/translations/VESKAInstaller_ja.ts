@@ -59,6 +59,10 @@
         <source>If select quit, Application will finish.</source>
         <translation>「終了」を選ぶと、アプリケーションを終了します。</translation>
     </message>
+    <message>
+        <source>%1 files could not be listed: their names are not valid UTF-8 or are too long.</source>
+        <translation>%1 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</translation>
+    </message>
 </context>
 <context>
     <name>commandLine</name>
@@ -240,6 +244,10 @@
         <source>the Trash refused it</source>
         <translation>ゴミ箱に移せませんでした</translation>
     </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
 </context>
 <context>
     <name>installerSession</name>
@@ -292,10 +300,6 @@
         <translation>フォルダを作れませんでした。</translation>
     </message>
     <message>
-        <source>the folder in its place could not be removed (%1).</source>
-        <translation>その場所にあるフォルダを取り除けませんでした（%1）。</translation>
-    </message>
-    <message>
         <source>the copy failed (%1).</source>
         <translation>コピーに失敗しました（%1）。</translation>
     </message>
@@ -318,6 +322,30 @@
     <message>
         <source>Some files could not be moved to the Trash.</source>
         <translation>ゴミ箱に移せなかったファイルがあります。</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <translation>通常のファイルではありません。</translation>
+    </message>
+    <message>
+        <source>it is larger than 64 KiB.</source>
+        <translation>64 KiB より大きいファイルです。</translation>
+    </message>
+    <message>
+        <source>its destination folder names no folder below &quot;Application Support&quot;.</source>
+        <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
+    </message>
+    <message>
+        <source>there is no destination folder.</source>
+        <translation>インストール先フォルダがありません。</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is a symbolic link.</source>
+        <translation>フォルダ「%1」がシンボリックリンクです。</translation>
+    </message>
+    <message>
+        <source>And %1 more: see the details.</source>
+        <translation>ほか %1 件: 詳細をご覧ください。</translation>
     </message>
 </context>
 <context>
@@ -435,6 +463,10 @@
     <message>
         <source>&amp;Next</source>
         <translation>次へ(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Files not listed</source>
+        <translation>表示できないファイル</translation>
     </message>
 </context>
 </TS>

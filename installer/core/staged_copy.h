@@ -1,0 +1,68 @@
+// The copy of one add-on file made beside the item it is to replace, whole
+// and on disk before it takes that item's place.
+#pragma once
+#include "file_descriptor.h"
+#include <QString>
+#include <string>
+
+// Whether the copy may be unnamed until it is whole; namedOnly is the
+// fallback's path, chosen directly so that it can be exercised where unnamed
+// files work.
+enum class auxiliaryKind { unnamedWherePossible, namedOnly };
+
+// On Linux the copy is an unnamed file (O_TMPFILE) in the target's folder,
+// so that a pass killed during the copy leaves nothing; where that is
+// refused, and elsewhere, it is a file with an auxiliary name
+// (".installing-" and six letters or digits). It gets a name only once its
+// bytes, permissions and dates are flushed to disk, and takes the target's
+// place in one rename (or exchange, for a folder), after which the folder
+// is flushed too. Every failure keeps the system's own reason ("No space
+// left on device", "File too large"); a copy that does not take its place
+// leaves no auxiliary file.
+class stagedCopy {
+public:
+    // target is an absolute path; nothing happens before copyFrom.
+    explicit stagedCopy(const QString& target,
+                        auxiliaryKind kind = auxiliaryKind::unnamedWherePossible);
+    ~stagedCopy();
+    stagedCopy(const stagedCopy&) = delete;
+    stagedCopy& operator=(const stagedCopy&) = delete;
+
+    // Copies the regular file at source into the auxiliary file, with its
+    // permissions and dates (and on macOS its creation date), as many bytes
+    // as it held when opened, and flushes it to disk. False, with the
+    // reason in errorText(), when anything fails; a named auxiliary file is
+    // then removed.
+    bool copyFrom(const QString& source);
+    // Renames the copy over target (a file, a symbolic link or nothing) and
+    // flushes the folder. False with the reason when it fails; target is
+    // then as it was and no auxiliary file is left.
+    bool replaceTarget();
+    // Puts the copy in the place of the folder at target (see swapIntoPlace)
+    // and flushes the folder; the folder is then at asidePath(), for the
+    // caller to remove. False with the reason when it fails; the folder is
+    // then at target as it was and no auxiliary file is left.
+    bool swapWithFolder();
+
+    QString errorText() const { return failure; }
+    QString asidePath() const { return aside; }
+
+private:
+    bool fail(int error);
+    bool fail(const QString& text);
+    bool openAuxiliary();
+    bool copyBytes(int source, long long size);
+    bool nameAuxiliary();
+    void discard();
+
+    auxiliaryKind kind;
+    QString target;
+    std::string folderPath; // target's folder, as bytes
+    std::string targetName; // target's name inside it
+    std::string tempName;   // the auxiliary file's name once it has one
+    fileDescriptor folder;
+    fileDescriptor file;
+    bool unnamed = false;
+    QString failure;
+    QString aside;
+};
