@@ -104,6 +104,18 @@ TEST(installerPrefCandidates, areInsideBesideAndLast) {
 #endif
 }
 
+// The bytes read, or "problem N" for prefProblem N.
+QByteArray readOutcome(const desktopServices& services) {
+    const auto read = readInstallerPrefData(services);
+    if (const QByteArray* data = std::get_if<QByteArray>(&read))
+        return *data;
+    return "problem " + QByteArray::number(static_cast<int>(std::get<prefProblem>(read)));
+}
+
+QByteArray problem(prefProblem which) {
+    return "problem " + QByteArray::number(static_cast<int>(which));
+}
+
 #ifndef Q_OS_MACOS
 // Shows that an installed program, with nothing in or beside its bundle,
 // takes its add-ons and settings from its prefix's share folder.
@@ -116,7 +128,7 @@ TEST(locateInstallerItem, endsAtPrefixShareFolder) {
     desktopServices services;
     services.setBundlePath(prefix.path() + "/bin/VESKAInstaller");
     EXPECT_EQ(locateInstallerItem(services), shared);
-    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("shared"));
+    EXPECT_EQ(readOutcome(services), "shared");
 }
 #endif
 
@@ -133,25 +145,13 @@ TEST(setInstallerItemFolder, replacesBothSearches) {
     setInstallerItemFolder(root.path() + "/./Chosen/");
     EXPECT_EQ(locateInstallerItem(services), root.path() + "/Chosen");
     EXPECT_EQ(installerPrefCandidates(services), QStringList(root.path() + "/Chosen/_pref"));
-    EXPECT_FALSE(readInstallerPrefData(services).has_value());
+    EXPECT_EQ(readOutcome(services), problem(prefProblem::unreadable));
     writeFile(root.path() + "/Chosen/_pref", "chosen");
-    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("chosen"));
+    EXPECT_EQ(readOutcome(services), "chosen");
 
     setInstallerItemFolder(QString());
     EXPECT_EQ(locateInstallerItem(services), beside);
-    EXPECT_EQ(readInstallerPrefData(services).value_or("none"), QByteArray("beside"));
-}
-
-// The bytes read, or "problem N" for prefProblem N.
-QByteArray readOutcome(const desktopServices& services) {
-    const auto read = readInstallerPrefData(services);
-    if (const QByteArray* data = std::get_if<QByteArray>(&read))
-        return *data;
-    return "problem " + QByteArray::number(static_cast<int>(std::get<prefProblem>(read)));
-}
-
-QByteArray problem(prefProblem which) {
-    return "problem " + QByteArray::number(static_cast<int>(which));
+    EXPECT_EQ(readOutcome(services), "beside");
 }
 
 // Shows that the settings come from the first readable "_pref", whatever
