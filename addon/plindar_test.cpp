@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using plindar_test::golden;
 using plindar_test::readFile;
@@ -234,6 +238,85 @@ TEST(PlindarWrite, NewFileGetsTheUmasksPermissionsAndA255ByteNameWorks) {
     ASSERT_EQ(0, stat((folder / name).c_str(), &status));
     EXPECT_EQ(0644u, status.st_mode & 07777);
     EXPECT_EQ(std::vector<std::string>{name}, folder.names());
+}
+
+// Reads a named pipe as `cat` does, up to limit bytes, then closes it.
+class pipeReader {
+public:
+    pipeReader(const std::string& path, std::size_t limit)
+        : path(path), reader([this, limit] {
+              const int fd = open(this->path.c_str(), O_RDONLY | O_CLOEXEC);
+              char block[65536];
+              for (ssize_t n;
+                   fd >= 0 && got.size() < limit &&
+                   (n = read(fd, block, std::min(sizeof block, limit - got.size()))) > 0;) {
+                  got.append(block, static_cast<std::size_t>(n));
+              }
+              if (fd >= 0) {
+                  close(fd);
+              }
+              done = true;
+          }) {}
+
+    // What was read; a reader still waiting for a writer is released by a writer
+    // that writes nothing.
+    std::string finish() {
+        while (!done) {
+            const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reader.join();
+        return got;
+    }
+
+private:
+    std::string path;
+    std::string got;
+    std::atomic<bool> done = false;
+    std::thread reader;
+};
+
+// Shows that a named pipe at the output path gets the whole document, in order,
+// once it is converted, and nothing at all from a run that fails; and that a
+// reader that goes away early ends neither the run nor its exit status 0. The
+// auxiliary file stays out of sight in the temporary folder.
+TEST(PlindarWrite, NamedPipeIsWrittenIntoOnlyOnceTheDocumentIsWhole) {
+    tempFolder folder;
+    ASSERT_EQ(0, mkfifo((folder / "pipe").c_str(), 0600));
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "tmp"));
+    std::string csv = "h\n";
+    for (int k = 0; k < 100000; ++k) {
+        csv += "りんご," + std::to_string(k) + "\n";
+    }
+    expectQuietRun(runPlindar({folder / "file.html", "Shift-JIS"}, csv));
+    const std::optional<std::string> document = readFile(folder / "file.html");
+    ASSERT_TRUE(document && document->size() > (std::size_t{1} << 20));
+
+    std::optional<plindar_test::temporaryFolderSetting> tmp(std::in_place, folder / "tmp");
+    struct pipeCase {
+        std::string input;
+        std::size_t limit;
+        std::string expected;
+    };
+    // clang-format off
+    const pipeCase cases[] = {
+        {csv,                          std::string::npos, *document},
+        {csv + "\xF0\x9F\x8D\x8E\n", std::string::npos, ""},       // no form in Shift-JIS
+        {csv,                          100,               document->substr(0, 100)}};
+    // clang-format on
+    for (const pipeCase& c : cases) {
+        pipeReader cat(folder / "pipe", c.limit);
+        const auto run = runPlindar({folder / "pipe", "Shift-JIS"}, c.input);
+        expectQuietRun(run);
+        EXPECT_EQ("", run.err);
+        EXPECT_TRUE(c.expected == cat.finish()) << "limit " << c.limit;
+    }
+    tmp.reset();
+    EXPECT_EQ((std::vector<std::string>{"file.html", "pipe", "tmp"}), folder.names());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
 }
 
 } // namespace
