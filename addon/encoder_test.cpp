@@ -54,6 +54,46 @@ TEST(SelectEncoding, ComparesNamesExactly) {
     }
 }
 
+struct declaredCase {
+    const char* encode;
+    const char* declared;
+};
+
+class DeclaredName : public testing::TestWithParam<declaredCase> {};
+
+TEST_P(DeclaredName, IsTheNameGivenOnlyWhenABrowserReadsItAsTheEncodingWritten) {
+    EXPECT_EQ(GetParam().declared, plindar_core::declaredName(GetParam().encode));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, DeclaredName, testing::Values(
+    declaredCase{"Shift-JIS",              "Shift-JIS"},
+    declaredCase{"EUC",                    "EUC-JP"},
+    declaredCase{"JIS",                    "ISO-2022-JP"},
+    declaredCase{"UTF-8",                  "UTF-8"},
+    declaredCase{"utf-8",                  "utf-8"},
+    declaredCase{"Utf8",                   "Utf8"},
+    declaredCase{"UNICODE-1-1-UTF-8",      "UNICODE-1-1-UTF-8"},
+    declaredCase{"unicode11utf8",          "unicode11utf8"},
+    declaredCase{"unicode20utf8",          "unicode20utf8"},
+    declaredCase{"X-Unicode20UTF8",        "X-Unicode20UTF8"},
+    // Labels of an encoding that is not the one written, and names of none.
+    declaredCase{"",                       "UTF-8"},
+    declaredCase{"Shift_JIS",              "UTF-8"},
+    declaredCase{"shift-jis",              "UTF-8"},
+    declaredCase{"sjis",                   "UTF-8"},
+    declaredCase{"EUC-JP",                 "UTF-8"},
+    declaredCase{"euc",                    "UTF-8"},
+    declaredCase{"ISO-2022-JP",            "UTF-8"},
+    declaredCase{"jis",                    "UTF-8"},
+    declaredCase{"latin1",                 "UTF-8"},
+    declaredCase{"utf-16",                 "UTF-8"},
+    declaredCase{"utf",                    "UTF-8"},
+    declaredCase{"utf-8 ",                 "UTF-8"},
+    declaredCase{" utf-8",                 "UTF-8"},
+    declaredCase{"utf-8\"><B>",            "UTF-8"}));
+// clang-format on
+
 struct bytesCase {
     outputEncoding encoding;
     std::string text;

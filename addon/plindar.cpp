@@ -75,7 +75,7 @@ bool plindar::saveFileList(std::string_view text, std::string_view path, std::st
         return false;
     }
     // An unfinished document is dropped with the auxiliary file when file goes away.
-    if (!buildDocument(text, encode, head, styles, converted)) {
+    if (!buildDocument(text, declaredName(encode), head, styles, converted)) {
         return false;
     }
     if (converted.finish() != encodingSink::result::ok) {

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlindarArguments, testing::Values(
     argumentsCase{{"Shift-JIS"},          documentAround("Shift-JIS", plainRows), "head and none apply"},
     argumentsCase{{"UTF-8", "head"},      documentAround("UTF-8", plainRows),     "none applies"},
     argumentsCase{{"UTF-8", ""},          documentAround("UTF-8", plainRows),     "an empty header flag is given"},
-    argumentsCase{{"", "x"},              documentAround("", plainRows),          "an empty encoding name is declared"},
+    argumentsCase{{"", "x"},              documentAround("UTF-8", plainRows),     "an empty encoding name declares UTF-8"},
     argumentsCase{{"utf-8", "head", "9"}, documentAround("utf-8", styledRows),    "style list: data cells unquoted"},
     argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"}, documentAround("UTF-8", plainRows),     "a fifth argument changes nothing"},
     argumentsCase{{"UTF-8", "head\xFF"},  documentAround("UTF-8", headlessRows),  "a header flag that is not UTF-8 is not passed"}));
@@ -183,6 +183,7 @@ TEST(PlindarInput, ArgumentsThatAreNotUtf8GiveNoFileAndNoMessage) {
 
 struct encodingCase {
     std::string name;
+    std::string declared;   // what the META line names
     std::string headerCell; // what the line "<TH NOWRAP>りんご¥</TH>" and its line feed become
 };
 
@@ -192,7 +193,7 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
     const encodingCase& c = GetParam();
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", c.name}, "りんご¥\n"));
-    EXPECT_EQ(documentAround(c.name, "<TR>\n" + c.headerCell + "</TR>\n"),
+    EXPECT_EQ(documentAround(c.declared, "<TR>\n" + c.headerCell + "</TR>\n"),
               readFile(folder / "out.html"));
 
     ASSERT_TRUE(writeFile(folder / "kept.html", "earlier"));
@@ -209,11 +210,11 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PlindarEncodings, testing::Values(
-    encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
-    encodingCase{"EUC",       "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
+    encodingCase{"Shift-JIS", "Shift-JIS",   "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
+    encodingCase{"EUC",       "EUC-JP",      "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
     // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
-    encodingCase{"JIS",       "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
-    encodingCase{"UTF-8",     "<TH NOWRAP>りんご¥</TH>\n"}));
+    encodingCase{"JIS",       "ISO-2022-JP", "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
+    encodingCase{"UTF-8",     "UTF-8",       "<TH NOWRAP>りんご¥</TH>\n"}));
 // clang-format on
 
 TEST(PlindarWrite, FailedWritesLeaveEverythingAsItWas) {
