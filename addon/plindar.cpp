@@ -9,6 +9,7 @@
 #include "html_writer.h"
 #include "input_reader.h"
 #include "style_list.h"
+#include "terminal_help.h"
 #include "utf8.h"
 #include "write_all.h"
 
@@ -93,6 +94,12 @@ int runCommandLine(int argc, const char* const* argv) {
     // cleaned up and the status stays 0, rather than end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    if (const std::optional<std::string> help =
+            terminalHelp(argc, argv, isatty(STDIN_FILENO) == 1)) {
+        // Nothing is read and no file is written; a person sees the text or nothing.
+        (void)writeAll(STDOUT_FILENO, *help);
+        return 0;
+    }
     if (argc < 2) {
         const std::string line = std::string(descriptorLine) + "\n";
         // The host learns nothing from a failed descriptor write that it would not
