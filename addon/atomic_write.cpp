@@ -1,12 +1,17 @@
 // Before and after a change: bench/run --sets typical-100,big-field
-// The atomic write: an auxiliary file in the output's folder, unnamed where the
-// system allows, named and renamed over the output path only once it is whole
-// and on disk.
+// The output file's write: what the path names decides where the auxiliary file
+// goes; a file is renamed over only once it is whole and on disk, a device or a
+// pipe written into only once the document is whole.
 #include "atomic_write.h"
+
+#include "write_all.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -18,6 +23,7 @@ namespace {
 
 constexpr int attempts = 100;
 constexpr std::size_t writebackStep = std::size_t{8} << 20;
+constexpr std::size_t copyStep = std::size_t{1} << 20;
 
 // ".plnd" and six random letters or digits: short enough to sit beside any name.
 std::string auxiliaryName() {
@@ -55,25 +61,96 @@ atomicFile::atomicFile(std::string_view path, auxiliaryKind kind) {
     if (path.find('\0') != std::string_view::npos) {
         return;
     }
+    const std::string given(path);
+    struct stat status {};
+    if (lstat(given.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            openBeside(given, kind, nullptr);
+        }
+        return;
+    }
+    std::string target = given;
+    if (S_ISLNK(status.st_mode)) {
+        if (stat(given.c_str(), &status) != 0) {
+            return; // a link to nothing, or a loop: left as it is
+        }
+        if (S_ISREG(status.st_mode)) {
+            // The file is replaced where it lies, so its folder is the one that counts.
+            char* resolved = realpath(given.c_str(), nullptr);
+            if (resolved == nullptr) {
+                return;
+            }
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    if (S_ISREG(status.st_mode)) {
+        openBeside(target, kind, &status);
+    } else if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+        // Opened by the given path at commit(), so that a link such as /dev/stdout
+        // reaches whatever it stands for then.
+        streamPath = given;
+        openInTemporaryFolder(kind);
+    }
+    // A folder, a socket or a block device gets nothing.
+}
+
+// The auxiliary file in target's folder. An existing file's permission bits, and
+// its owner and group where they can be set, go onto the auxiliary file before a
+// byte is written; until then it is private to the process.
+void atomicFile::openBeside(const std::string& target, auxiliaryKind kind,
+                            const struct stat* existing) {
     // "out.html" lies in ".", "/out.html" in "/", "a/b/out.html" in "a/b".
-    const std::size_t slash = path.rfind('/');
-    const bool bare = slash == std::string_view::npos;
-    const std::string_view folderPart = bare ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    folder.assign(folderPart.data(), folderPart.size());
-    name = bare ? path : path.substr(slash + 1);
+    const std::size_t slash = target.rfind('/');
+    const bool bare = slash == std::string::npos;
+    folder = bare ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    name = bare ? target : target.substr(slash + 1);
     if (name.empty()) {
         return; // "folder/" names no file
     }
     folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) {
+    if (folderFd < 0 || !createIn(kind, existing ? 0600 : 0666) || existing == nullptr) {
         return;
     }
+    // Only a privileged process may give the file away, and only a member of the
+    // group may hand it to that group; otherwise it stays the process's own. The
+    // owner goes first, since a change of owner clears the set-ID bits.
+    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+        (void)fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+    }
+    // A file system without permission bits refuses or ignores this; the file then
+    // keeps 0600, which is never wider than the old one.
+    (void)fchmod(fd, existing->st_mode & 07777);
+}
+
+// The auxiliary file for a device or a pipe: unnamed in the temporary folder, or,
+// where that is refused, named only for as long as it takes to unlink it.
+void atomicFile::openInTemporaryFolder(auxiliaryKind kind) {
+    std::error_code error;
+    folder = std::filesystem::temp_directory_path(error).string();
+    if (error) {
+        return;
+    }
+    folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || !createIn(kind, 0600) || unnamed) {
+        return;
+    }
+    if (unlinkat(folderFd, tempName.c_str(), 0) != 0) {
+        discard();
+        return;
+    }
+    tempName.clear();
+}
+
+// Creates the auxiliary file in folderFd: unnamed where allowed and asked for,
+// else under a fresh name. False when neither could be made.
+bool atomicFile::createIn(auxiliaryKind kind, mode_t mode) {
 #ifdef O_TMPFILE
     if (kind == auxiliaryKind::unnamedWherePossible) {
-        fd = openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        fd = openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0) {
             unnamed = true;
-            return;
+            return true;
         }
         // The file system refuses unnamed files: fall back to a named one.
     }
@@ -82,15 +159,16 @@ atomicFile::atomicFile(std::string_view path, auxiliaryKind kind) {
 #endif
     for (int k = 0; k < attempts; ++k) {
         tempName = auxiliaryName();
-        fd = openat(folderFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = openat(folderFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
-            return;
+            return true;
         }
         if (errno != EEXIST) {
             break;
         }
     }
     tempName.clear();
+    return false;
 }
 
 atomicFile::~atomicFile() {
@@ -138,6 +216,9 @@ bool atomicFile::put(std::string_view bytes) {
 // where it is missing or fails, commit() flushes everything anyway.
 void atomicFile::startWriteback() {
 #ifdef SYNC_FILE_RANGE_WRITE
+    if (!streamPath.empty()) {
+        return; // the bytes are read back at once and never kept on disk
+    }
     while (writtenSize - handedToDisk >= writebackStep) {
         // Failure only loses the overlap; fsync in commit() still decides.
         (void)sync_file_range(fd, static_cast<off_t>(handedToDisk), writebackStep,
@@ -150,6 +231,9 @@ void atomicFile::startWriteback() {
 bool atomicFile::commit() {
     if (fd < 0) {
         return false;
+    }
+    if (!streamPath.empty()) {
+        return commitIntoStream();
     }
     if (fsync(fd) != 0) {
         discard();
@@ -180,6 +264,32 @@ bool atomicFile::commit() {
     // rename less durable across a power loss, so its failure is not a failure here.
     fsync(folderFd);
     return true;
+}
+
+// Copies the auxiliary file into the device or pipe, from its first byte on. A
+// pipe is opened only now, so that its reader sees nothing of a run that fails,
+// and the open waits for a reader as any writer's would.
+bool atomicFile::commitIntoStream() {
+    const int out = open(streamPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (out < 0) {
+        discard();
+        return false;
+    }
+    const auto block = std::make_unique_for_overwrite<char[]>(copyStep);
+    bool copied = true;
+    for (std::size_t offset = 0; copied && offset < writtenSize;) {
+        const ssize_t got = pread(fd, block.get(), std::min(copyStep, writtenSize - offset),
+                                  static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        copied = got > 0 && writeAll(out, {block.get(), static_cast<std::size_t>(got)});
+        offset += got > 0 ? static_cast<std::size_t>(got) : 0;
+    }
+    // A device may report a failed write only when it is closed.
+    copied = close(out) == 0 && copied;
+    discard();
+    return copied;
 }
 
 } // namespace plindar_core

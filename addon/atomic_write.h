@@ -1,19 +1,37 @@
-// The atomic write of the output file.
+// The write of the output file, by what the output path names.
 //
-// The document goes into an auxiliary file in the output's own folder. On Linux
-// that file is created unnamed (O_TMPFILE), so a run that is killed leaves
-// nothing behind; where that is refused, or elsewhere, it is a named file
-// ".plnd" plus six random characters (short, so an output name of 255 bytes
-// still fits beside it). commit() flushes it to disk, gives it a name if it has
-// none, renames it over the path and flushes the folder. On any failure, and when
-// the object goes away uncommitted, the auxiliary file is removed and a file
-// already at the path stays as it was. New files get 0666 less the umask.
+// - Nothing yet: a new file, 0666 less the umask.
+// - A regular file: replaced atomically. The new file takes the old one's
+//   permission bits, and its owner and group where the process may set them, so
+//   a new document never widens who can read it. A hard link is split: the
+//   path gets the new file, the other names keep the old one.
+// - A symbolic link, or a chain of them, to a regular file: that final target
+//   is replaced as above, in its own folder, and the links stay links. A link
+//   to nothing is left as it is and gets nothing.
+// - A character device or a named pipe, directly or through links: never
+//   replaced; the whole document is written into it, in order, at commit().
+// - Anything else (a folder, a socket, a block device): nothing.
+//
+// The document goes into an auxiliary file first. For a regular file it lies in
+// that file's folder; on Linux it is created unnamed (O_TMPFILE), so a run that
+// is killed leaves nothing behind; where that is refused, or elsewhere, it is a
+// named file ".plnd" plus six random characters (short, so an output name of
+// 255 bytes still fits beside it). commit() flushes it to disk, gives it a name
+// if it has none, renames it over the path and flushes the folder. For a device
+// or a pipe the auxiliary file lies in the system's temporary folder (TMPDIR),
+// since a device's own folder, such as /dev, may refuse one; it is unnamed from
+// the start, so it holds a document of any size outside memory and leaves
+// nothing behind. On any failure, and when the object goes away uncommitted, the
+// auxiliary file is removed and whatever is at the path stays as it was.
 #pragma once
 
 #include "byte_sink.h"
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+
+struct stat;
 
 namespace plindar_core {
 
@@ -23,7 +41,8 @@ enum class auxiliaryKind { unnamedWherePossible, namedOnly };
 
 class atomicFile : public byteSink {
 public:
-    // Creates the auxiliary file beside path; isOpen() is false when that failed.
+    // Looks at what path names and creates the auxiliary file for it; isOpen() is
+    // false when that failed or when the path is of a kind that gets nothing.
     explicit atomicFile(std::string_view path,
                         auxiliaryKind kind = auxiliaryKind::unnamedWherePossible);
     ~atomicFile() override;
@@ -35,17 +54,24 @@ public:
     // Writes the bytes whole; false (and the auxiliary file is discarded) on any failure.
     bool put(std::string_view bytes) override;
 
-    // Makes the written bytes the file at path; false when anything failed, in which
-    // case no auxiliary file is left and path is unchanged.
+    // Makes the written bytes the file at path, or writes them into the device or
+    // pipe that path names; false when anything failed, in which case no auxiliary
+    // file is left and a file at path is unchanged (a device or pipe may have taken
+    // the first part of the bytes).
     bool commit();
 
 private:
+    void openBeside(const std::string& target, auxiliaryKind kind, const struct stat* existing);
+    void openInTemporaryFolder(auxiliaryKind kind);
+    bool createIn(auxiliaryKind kind, mode_t mode);
+    bool commitIntoStream();
     void discard();
     void startWriteback();
 
-    std::string folder;   // the output's folder, "." for a bare name
-    std::string name;     // the output's name inside folder
-    std::string tempName; // the auxiliary file's name once it has one
+    std::string folder;     // the auxiliary file's folder, "." for a bare name
+    std::string name;       // the output's name inside folder
+    std::string tempName;   // the auxiliary file's name once it has one
+    std::string streamPath; // the device or pipe the bytes go into, if that is what path names
     int folderFd = -1;
     int fd = -1;
     bool unnamed = false;

@@ -11,6 +11,8 @@
 // escapes it would have written over the whole document at once.
 #include "encoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -79,6 +81,39 @@ bool holdsUnfaithfulCharacter(std::string_view utf8, outputEncoding encoding) {
     return false;
 }
 
+// An encoding's name and its labels, as the WHATWG Encoding Standard lists them;
+// browsers know an encoding by nothing else.
+struct encodingLabels {
+    std::string_view name;
+    std::array<std::string_view, 8> labels; // unused places empty
+};
+
+// clang-format off
+constexpr encodingLabels utf8Labels{"UTF-8", {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"}};
+constexpr encodingLabels shiftJisLabels{"Shift_JIS", {"csshiftjis", "ms932", "ms_kanji", "shift-jis", "shift_jis", "sjis", "windows-31j", "x-sjis"}};
+constexpr encodingLabels eucJpLabels{"EUC-JP", {"cseucpkdfmtjapanese", "euc-jp", "x-euc-jp"}};
+constexpr encodingLabels iso2022JpLabels{"ISO-2022-JP", {"csiso2022jp", "iso-2022-jp"}};
+// clang-format on
+
+const encodingLabels& labelsOf(outputEncoding encoding) {
+    switch (encoding) {
+    case outputEncoding::shiftJis:
+        return shiftJisLabels;
+    case outputEncoding::eucJp:
+        return eucJpLabels;
+    case outputEncoding::iso2022Jp:
+        return iso2022JpLabels;
+    case outputEncoding::utf8:
+        break;
+    }
+    return utf8Labels;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
+}
+
 } // namespace
 
 outputEncoding selectEncoding(std::string_view encode) {
@@ -92,6 +127,14 @@ outputEncoding selectEncoding(std::string_view encode) {
         return outputEncoding::iso2022Jp;
     }
     return outputEncoding::utf8;
+}
+
+std::string_view declaredName(std::string_view encode) {
+    const encodingLabels& written = labelsOf(selectEncoding(encode));
+    const bool isLabel = std::ranges::any_of(written.labels, [encode](std::string_view label) {
+        return !label.empty() && equalsIgnoringAsciiCase(encode, label);
+    });
+    return isLabel ? encode : written.name;
 }
 
 const char* converterName(outputEncoding encoding) {

@@ -15,6 +15,14 @@ enum class outputEncoding { utf8, shiftJis, eucJp, iso2022Jp };
 // "Shift-JIS", "EUC" and "JIS" compared exactly; any other name, "UTF-8" among them, is UTF-8.
 outputEncoding selectEncoding(std::string_view encode);
 
+// The name the META line declares for encode: encode itself when a browser reads
+// it as the encoding that selectEncoding gives for it (it is one of that
+// encoding's labels in the WHATWG Encoding Standard, compared ASCII
+// case-insensitively: "Shift-JIS", "utf-8", "utf8"); otherwise the name of the
+// encoding written: "EUC-JP" for "EUC", "ISO-2022-JP" for "JIS", "UTF-8" for any
+// other name that is no UTF-8 label (the empty name, "Shift_JIS", "latin1").
+std::string_view declaredName(std::string_view encode);
+
 // The C library's name of the table that serves the encoding: "CP932", "EUC-JP",
 // "ISO-2022-JP" or "UTF-8".
 const char* converterName(outputEncoding encoding);

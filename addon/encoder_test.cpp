@@ -1,19 +1,15 @@
 // Shows that each output encoding writes the expected bytes, refuses what it
 // cannot write faithfully, and gives the same bytes streamed in any chunks as
-// converted whole.
+// converted whole; and which name the META line declares for each encoding
+// name. What a browser makes of the bytes is the browser test's.
 #include "encoder.h"
 
-#include "files.h"
 #include "refusing_sink.h"
-#include "test_paths.h"
 #include "whole_conversion.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 using plindar_core::encodingSink;
@@ -53,6 +49,46 @@ TEST(SelectEncoding, ComparesNamesExactly) {
         EXPECT_EQ(outputEncoding::utf8, selectEncoding(other)) << other;
     }
 }
+
+struct declaredCase {
+    const char* encode;
+    const char* declared;
+};
+
+class DeclaredName : public testing::TestWithParam<declaredCase> {};
+
+TEST_P(DeclaredName, IsTheNameGivenOnlyWhenABrowserReadsItAsTheEncodingWritten) {
+    EXPECT_EQ(GetParam().declared, plindar_core::declaredName(GetParam().encode));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, DeclaredName, testing::Values(
+    declaredCase{"Shift-JIS",              "Shift-JIS"},
+    declaredCase{"EUC",                    "EUC-JP"},
+    declaredCase{"JIS",                    "ISO-2022-JP"},
+    declaredCase{"UTF-8",                  "UTF-8"},
+    declaredCase{"utf-8",                  "utf-8"},
+    declaredCase{"Utf8",                   "Utf8"},
+    declaredCase{"UNICODE-1-1-UTF-8",      "UNICODE-1-1-UTF-8"},
+    declaredCase{"unicode11utf8",          "unicode11utf8"},
+    declaredCase{"unicode20utf8",          "unicode20utf8"},
+    declaredCase{"X-Unicode20UTF8",        "X-Unicode20UTF8"},
+    // Labels of an encoding that is not the one written, and names of none.
+    declaredCase{"",                       "UTF-8"},
+    declaredCase{"Shift_JIS",              "UTF-8"},
+    declaredCase{"shift-jis",              "UTF-8"},
+    declaredCase{"sjis",                   "UTF-8"},
+    declaredCase{"EUC-JP",                 "UTF-8"},
+    declaredCase{"euc",                    "UTF-8"},
+    declaredCase{"ISO-2022-JP",            "UTF-8"},
+    declaredCase{"jis",                    "UTF-8"},
+    declaredCase{"latin1",                 "UTF-8"},
+    declaredCase{"utf-16",                 "UTF-8"},
+    declaredCase{"utf",                    "UTF-8"},
+    declaredCase{"utf-8 ",                 "UTF-8"},
+    declaredCase{" utf-8",                 "UTF-8"},
+    declaredCase{"utf-8\"><B>",            "UTF-8"}));
+// clang-format on
 
 struct bytesCase {
     outputEncoding encoding;
@@ -201,106 +237,5 @@ TEST(EncoderFailures, RefusingSinkIsReported) {
     EXPECT_FALSE(sink.put(big));
     EXPECT_EQ(encodingSink::result::sinkFailed, sink.state());
 }
-
-// Every character the encoding accepts, each alone through the sink, with its bytes.
-std::map<char32_t, std::string> everyWrittenCharacter(outputEncoding encoding) {
-    std::map<char32_t, std::string> written;
-    const iconv_t handle = iconv_open(plindar_core::converterName(encoding), "UTF-8");
-    EXPECT_NE(reinterpret_cast<iconv_t>(-1), handle);
-    for (char32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            continue;
-        }
-        std::string utf8;
-        if (cp < 0x800) {
-            utf8 = {char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
-        } else if (cp < 0x10000) {
-            utf8 = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)),
-                    char(0x80 | (cp & 0x3F))};
-        } else {
-            utf8 = {char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)),
-                    char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-        }
-        // The C library's converter alone first: it is quick to ask, and the sink
-        // never accepts what it refuses.
-        char* in = utf8.data();
-        std::size_t inLeft = utf8.size();
-        char out[16];
-        char* outPtr = out;
-        std::size_t outLeft = sizeof out;
-        const bool accepted = iconv(handle, &in, &inLeft, &outPtr, &outLeft) != std::size_t(-1);
-        iconv(handle, nullptr, nullptr, nullptr, nullptr);
-        if (!accepted) {
-            continue;
-        }
-        if (std::optional<std::string> bytes = convertOnce(utf8, encoding)) {
-            written.emplace(cp, *bytes);
-        }
-    }
-    iconv_close(handle);
-    return written;
-}
-
-// Decodes every written byte sequence with Python's codec (the stand-in for a
-// browser's decoder) and returns the characters that do not come back as
-// themselves, with what came back.
-std::map<char32_t, std::string> lookAlikes(outputEncoding encoding, const char* codec) {
-    plindar_test::tempFolder folder;
-    std::string listing;
-    for (const auto& [cp, bytes] : everyWrittenCharacter(encoding)) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%X ", static_cast<unsigned>(cp));
-        listing += line;
-        for (unsigned char byte : bytes) {
-            std::snprintf(line, sizeof line, "%02X", byte);
-            listing += line;
-        }
-        listing += "\n";
-    }
-    EXPECT_TRUE(plindar_test::writeFile(folder / "written", listing));
-    const std::string command = std::string("python3 ") + testDataDir + "/decode_back.py " + codec +
-                                " < " + folder / "written" + " > " + folder / "differs";
-    EXPECT_EQ(0, std::system(command.c_str())) << command;
-    std::map<char32_t, std::string> differs;
-    const std::string output = plindar_test::readFile(folder / "differs").value_or("");
-    std::size_t start = 0;
-    while (start < output.size()) {
-        const std::size_t end = output.find('\n', start);
-        const std::string line = output.substr(start, end - start);
-        const std::size_t space = line.find(' ');
-        differs.emplace(static_cast<char32_t>(std::stoul(line.substr(0, space), nullptr, 16)),
-                        line.substr(space + 1));
-        start = end + 1;
-    }
-    return differs;
-}
-
-bool havePython() {
-    return std::system("python3 -c 'import codecs' > /dev/null 2>&1") == 0;
-}
-
-// The look-alikes named in the manual page: written character, and what a
-// decoder gives back instead (as a code point in hexadecimal).
-struct decodeBackCase {
-    outputEncoding encoding;
-    const char* codec; // Python's name for the encoding
-    std::map<char32_t, std::string> lookAlikes;
-};
-
-class EncoderDecodeBack : public testing::TestWithParam<decodeBackCase> {};
-
-TEST_P(EncoderDecodeBack, WritesOnlyItselfOrItsDocumentedLookAlikes) {
-    if (!havePython()) {
-        GTEST_SKIP() << "python3 is needed as the stand-in decoder";
-    }
-    const decodeBackCase& c = GetParam();
-    EXPECT_EQ(c.lookAlikes, lookAlikes(c.encoding, c.codec)) << c.codec;
-}
-
-// clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, EncoderDecodeBack, testing::Values(
-    decodeBackCase{sjis, "cp932",  {{0xA2, "FFE0"}, {0xA3, "FFE1"}, {0xA5, "5C"}, {0xAC, "FFE2"}, {0x2014, "2015"}, {0x2016, "2225"}, {0x203E, "7E"}, {0x2212, "FF0D"}, {0x301C, "FF5E"}}},
-    decodeBackCase{euc,  "euc_jp", {{0xA5, "5C"}, {0x203E, "7E"}, {0xFF5E, "7E"}}}));
-// clang-format on
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "html_writer.h"
 #include "input_reader.h"
 #include "style_list.h"
+#include "terminal_help.h"
 #include "utf8.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <csignal>
@@ -20,21 +22,6 @@
 namespace plindar_core {
 
 namespace {
-
-// Writes the whole text to fd; false when it could not.
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // Reads fd to its end and forgets it, so that a host writing to a pipe is not cut off.
 void drainInput(int fd) {
@@ -89,7 +76,7 @@ bool plindar::saveFileList(std::string_view text, std::string_view path, std::st
         return false;
     }
     // An unfinished document is dropped with the auxiliary file when file goes away.
-    if (!buildDocument(text, encode, head, styles, converted)) {
+    if (!buildDocument(text, declaredName(encode), head, styles, converted)) {
         return false;
     }
     if (converted.finish() != encodingSink::result::ok) {
@@ -102,6 +89,17 @@ bool plindar::saveFileList(std::string_view text, std::string_view path, std::st
 }
 
 int runCommandLine(int argc, const char* const* argv) {
+    // A file-size limit, or a reader gone from standard output or from a pipe at
+    // the output path, must make the write fail, so that the auxiliary file is
+    // cleaned up and the status stays 0, rather than end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (const std::optional<std::string> help =
+            terminalHelp(argc, argv, isatty(STDIN_FILENO) == 1)) {
+        // Nothing is read and no file is written; a person sees the text or nothing.
+        (void)writeAll(STDOUT_FILENO, *help);
+        return 0;
+    }
     if (argc < 2) {
         const std::string line = std::string(descriptorLine) + "\n";
         // The host learns nothing from a failed descriptor write that it would not
@@ -109,10 +107,6 @@ int runCommandLine(int argc, const char* const* argv) {
         (void)writeAll(STDOUT_FILENO, line);
         return 0;
     }
-    // A file-size limit must make the write fail, so that the auxiliary file is
-    // cleaned up, rather than end the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     const std::string_view path = argv[1];
     const std::string_view encode = argc > 2 ? std::string_view(argv[2]) : "UTF-8";
     std::optional<std::string_view> head = argc > 3 ? std::string_view(argv[3]) : "head";

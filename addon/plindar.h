@@ -20,7 +20,8 @@ public:
                   std::optional<std::string_view> head, std::string_view prpty);
 
     // Writes the HTML document for text to path in the encoding that encode selects,
-    // in one atomic write. False when no file was written (a folder missing, a write
+    // declared under declaredName(encode), in one atomic write (see atomicFile for
+    // what each kind of path gets). False when no file was written (a folder missing, a write
     // refused, a character with no form in the encoding, or textUnchanged, asked
     // just before the file takes the path, saying the text moved under the
     // conversion); path is then unchanged.

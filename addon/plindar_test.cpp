@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using plindar_test::golden;
 using plindar_test::readFile;
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlindarArguments, testing::Values(
     argumentsCase{{"Shift-JIS"},          documentAround("Shift-JIS", plainRows), "head and none apply"},
     argumentsCase{{"UTF-8", "head"},      documentAround("UTF-8", plainRows),     "none applies"},
     argumentsCase{{"UTF-8", ""},          documentAround("UTF-8", plainRows),     "an empty header flag is given"},
-    argumentsCase{{"", "x"},              documentAround("", plainRows),          "an empty encoding name is declared"},
+    argumentsCase{{"", "x"},              documentAround("UTF-8", plainRows),     "an empty encoding name declares UTF-8"},
     argumentsCase{{"utf-8", "head", "9"}, documentAround("utf-8", styledRows),    "style list: data cells unquoted"},
     argumentsCase{{"UTF-8", "head", "none", "fifth", "sixth"}, documentAround("UTF-8", plainRows),     "a fifth argument changes nothing"},
     argumentsCase{{"UTF-8", "head\xFF"},  documentAround("UTF-8", headlessRows),  "a header flag that is not UTF-8 is not passed"}));
@@ -179,6 +183,7 @@ TEST(PlindarInput, ArgumentsThatAreNotUtf8GiveNoFileAndNoMessage) {
 
 struct encodingCase {
     std::string name;
+    std::string declared;   // what the META line names
     std::string headerCell; // what the line "<TH NOWRAP>りんご¥</TH>" and its line feed become
 };
 
@@ -188,7 +193,7 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
     const encodingCase& c = GetParam();
     tempFolder folder;
     expectQuietRun(runPlindar({folder / "out.html", c.name}, "りんご¥\n"));
-    EXPECT_EQ(documentAround(c.name, "<TR>\n" + c.headerCell + "</TR>\n"),
+    EXPECT_EQ(documentAround(c.declared, "<TR>\n" + c.headerCell + "</TR>\n"),
               readFile(folder / "out.html"));
 
     ASSERT_TRUE(writeFile(folder / "kept.html", "earlier"));
@@ -205,11 +210,11 @@ TEST_P(PlindarEncodings, WriteTheirBytesOrNoFileForAnEmoji) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PlindarEncodings, testing::Values(
-    encodingCase{"Shift-JIS", "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
-    encodingCase{"EUC",       "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
+    encodingCase{"Shift-JIS", "Shift-JIS",   "<TH NOWRAP>\x82\xE8\x82\xF1\x82\xB2\\</TH>\n"},
+    encodingCase{"EUC",       "EUC-JP",      "<TH NOWRAP>\xA4\xEA\xA4\xF3\xA4\xB4\\</TH>\n"},
     // JIS X 0201 Roman lasts until the line end, where it returns to ASCII.
-    encodingCase{"JIS",       "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
-    encodingCase{"UTF-8",     "<TH NOWRAP>りんご¥</TH>\n"}));
+    encodingCase{"JIS",       "ISO-2022-JP", "<TH NOWRAP>\x1B$B$j$s$4\x1B(J\\</TH>\x1B(B\n"},
+    encodingCase{"UTF-8",     "UTF-8",       "<TH NOWRAP>りんご¥</TH>\n"}));
 // clang-format on
 
 TEST(PlindarWrite, FailedWritesLeaveEverythingAsItWas) {
@@ -234,6 +239,85 @@ TEST(PlindarWrite, NewFileGetsTheUmasksPermissionsAndA255ByteNameWorks) {
     ASSERT_EQ(0, stat((folder / name).c_str(), &status));
     EXPECT_EQ(0644u, status.st_mode & 07777);
     EXPECT_EQ(std::vector<std::string>{name}, folder.names());
+}
+
+// Reads a named pipe as `cat` does, up to limit bytes, then closes it.
+class pipeReader {
+public:
+    pipeReader(const std::string& path, std::size_t limit)
+        : path(path), reader([this, limit] {
+              const int fd = open(this->path.c_str(), O_RDONLY | O_CLOEXEC);
+              char block[65536];
+              for (ssize_t n;
+                   fd >= 0 && got.size() < limit &&
+                   (n = read(fd, block, std::min(sizeof block, limit - got.size()))) > 0;) {
+                  got.append(block, static_cast<std::size_t>(n));
+              }
+              if (fd >= 0) {
+                  close(fd);
+              }
+              done = true;
+          }) {}
+
+    // What was read; a reader still waiting for a writer is released by a writer
+    // that writes nothing.
+    std::string finish() {
+        while (!done) {
+            const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reader.join();
+        return got;
+    }
+
+private:
+    std::string path;
+    std::string got;
+    std::atomic<bool> done = false;
+    std::thread reader;
+};
+
+// Shows that a named pipe at the output path gets the whole document, in order,
+// once it is converted, and nothing at all from a run that fails; and that a
+// reader that goes away early ends neither the run nor its exit status 0. The
+// auxiliary file stays out of sight in the temporary folder.
+TEST(PlindarWrite, NamedPipeIsWrittenIntoOnlyOnceTheDocumentIsWhole) {
+    tempFolder folder;
+    ASSERT_EQ(0, mkfifo((folder / "pipe").c_str(), 0600));
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "tmp"));
+    std::string csv = "h\n";
+    for (int k = 0; k < 100000; ++k) {
+        csv += "りんご," + std::to_string(k) + "\n";
+    }
+    expectQuietRun(runPlindar({folder / "file.html", "Shift-JIS"}, csv));
+    const std::optional<std::string> document = readFile(folder / "file.html");
+    ASSERT_TRUE(document && document->size() > (std::size_t{1} << 20));
+
+    std::optional<plindar_test::temporaryFolderSetting> tmp(std::in_place, folder / "tmp");
+    struct pipeCase {
+        std::string input;
+        std::size_t limit;
+        std::string expected;
+    };
+    // clang-format off
+    const pipeCase cases[] = {
+        {csv,                          std::string::npos, *document},
+        {csv + "\xF0\x9F\x8D\x8E\n", std::string::npos, ""},       // no form in Shift-JIS
+        {csv,                          100,               document->substr(0, 100)}};
+    // clang-format on
+    for (const pipeCase& c : cases) {
+        pipeReader cat(folder / "pipe", c.limit);
+        const auto run = runPlindar({folder / "pipe", "Shift-JIS"}, c.input);
+        expectQuietRun(run);
+        EXPECT_EQ("", run.err);
+        EXPECT_TRUE(c.expected == cat.finish()) << "limit " << c.limit;
+    }
+    tmp.reset();
+    EXPECT_EQ((std::vector<std::string>{"file.html", "pipe", "tmp"}), folder.names());
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
 }
 
 } // namespace

@@ -34,6 +34,21 @@ std::vector<std::string> tempFolder::names() const {
     return found;
 }
 
+temporaryFolderSetting::temporaryFolderSetting(const std::string& path) {
+    if (const char* tmp = std::getenv("TMPDIR")) {
+        previous = tmp;
+    }
+    setenv("TMPDIR", path.c_str(), 1);
+}
+
+temporaryFolderSetting::~temporaryFolderSetting() {
+    if (previous) {
+        setenv("TMPDIR", previous->c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+}
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

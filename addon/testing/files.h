@@ -26,6 +26,19 @@ private:
     std::string root;
 };
 
+// Points TMPDIR, the system's temporary folder for this process and the programs
+// it starts, at a folder for as long as it lives.
+class temporaryFolderSetting {
+public:
+    explicit temporaryFolderSetting(const std::string& path);
+    ~temporaryFolderSetting();
+    temporaryFolderSetting(const temporaryFolderSetting&) = delete;
+    temporaryFolderSetting& operator=(const temporaryFolderSetting&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
 // The file's bytes; std::nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 // Writes the bytes to path, replacing it; false on failure.

@@ -66,8 +66,10 @@ plindarRun::plindarRun(const launch& how) {
             }
         }
         stdinFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } else {
+    } else if (how.kind == stdinKind::folder) {
         stdinFd = open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+        stdinFd = fcntl(how.stdinFd, F_DUPFD_CLOEXEC, 0);
     }
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
@@ -100,6 +102,9 @@ plindarRun::plindarRun(const launch& how) {
         deflt.sa_handler = SIG_DFL;
         sigaction(SIGPIPE, &deflt, nullptr);
         sigaction(SIGXFSZ, &deflt, nullptr);
+        if (!how.workingFolder.empty() && chdir(how.workingFolder.c_str()) != 0) {
+            _exit(126);
+        }
         if (how.fileSizeLimit) {
             const rlimit limit{*how.fileSizeLimit, *how.fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {

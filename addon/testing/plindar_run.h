@@ -15,8 +15,9 @@
 
 namespace plindar_test {
 
-// How the program's standard input is fed.
-enum class stdinKind { pipe, regularFile, folder };
+// How the program's standard input is fed: descriptor is the test's own open
+// descriptor (a terminal, say), taken as it is.
+enum class stdinKind { pipe, regularFile, folder, descriptor };
 
 // What to run.
 struct launch {
@@ -25,6 +26,8 @@ struct launch {
     stdinKind kind = stdinKind::pipe;
     std::string stdinPath;               // regularFile: this file as it stands, in place of input
     std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the run alone
+    int stdinFd = -1;                    // descriptor: standard input
+    std::string workingFolder;           // where the run starts, when not the test's own
 };
 
 // What a run of the program left behind.

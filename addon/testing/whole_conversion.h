@@ -32,6 +32,22 @@ inline std::vector<char32_t> codePoints(std::string_view utf8) {
     return points;
 }
 
+// The UTF-8 bytes of the code point.
+inline std::string utf8Of(char32_t c) {
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    if (c < 0x800) {
+        return {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    if (c < 0x10000) {
+        return {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+            static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
 // True when the encoder refuses the character in the encoding although the C
 // library's converter would take it: the tag characters U+E0000..U+E007F in the
 // Japanese encodings, and the C1 controls U+0080..U+009F in EUC-JP.

@@ -1,0 +1,23 @@
+// Writing a whole text to a file descriptor.
+#include "write_all.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace plindar_core {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace plindar_core
