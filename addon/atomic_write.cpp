@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,50 @@ std::string auxiliaryName() {
         name += letters[pick(random)];
     }
     return name;
+}
+
+// Whether name is one that auxiliaryName makes.
+bool isAuxiliaryName(std::string_view name) {
+    return name.size() == 11 && name.starts_with(".plnd") &&
+           std::all_of(name.begin() + 5, name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// Removes the auxiliary files that runs killed between naming theirs and the
+// rename left in the folder. A run holds a lock on its auxiliary file from
+// its creation until it has its final name, so a file whose lock can be taken
+// belongs to no living run.
+void removeLeftovers(int folderFd) {
+    const int listing = dup(folderFd);
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (dir == nullptr) {
+        if (listing >= 0) {
+            close(listing);
+        }
+        return; // an unreadable folder keeps its leftovers; the document is in place all the same
+    }
+    rewinddir(dir); // the copy of the descriptor shares its position with folderFd
+    while (const dirent* entry = readdir(dir)) {
+        if (!isAuxiliaryName(entry->d_name)) {
+            continue;
+        }
+        const int leftover =
+            openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (leftover < 0) {
+            continue; // renamed or removed meanwhile, or not ours to open
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (flock(leftover, LOCK_EX | LOCK_NB) == 0 && fstat(leftover, &opened) == 0 &&
+            S_ISREG(opened.st_mode) &&
+            fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+            unlinkat(folderFd, entry->d_name, 0);
+        }
+        close(leftover);
+    }
+    closedir(dir);
 }
 
 // Gives the unnamed file at fd the name tempName in the folder; false when it cannot.
@@ -108,6 +154,7 @@ void atomicFile::openBeside(const std::string& target, auxiliaryKind kind,
     if (name.empty()) {
         return; // "folder/" names no file
     }
+    replacing = existing != nullptr;
     folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0 || !createIn(kind, existing ? 0600 : 0666) || existing == nullptr) {
         return;
@@ -150,6 +197,9 @@ bool atomicFile::createIn(auxiliaryKind kind, mode_t mode) {
         fd = openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (fd >= 0) {
             unnamed = true;
+            // Held until the file has its final name; see removeLeftovers. Where
+            // locks are not supported no sweep can take the lock either.
+            (void)flock(fd, LOCK_EX);
             return true;
         }
         // The file system refuses unnamed files: fall back to a named one.
@@ -160,14 +210,33 @@ bool atomicFile::createIn(auxiliaryKind kind, mode_t mode) {
     for (int k = 0; k < attempts; ++k) {
         tempName = auxiliaryName();
         fd = openat(folderFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            return true;
-        }
-        if (errno != EEXIST) {
+        if (fd < 0 && errno != EEXIST) {
             break;
         }
+        if (fd >= 0 && claimNamed()) {
+            return true;
+        }
+        // The name was taken, or another run's sweep removed the file before it
+        // was locked: another name.
     }
     tempName.clear();
+    return false;
+}
+
+// Locks the named auxiliary file just made; false (and the descriptor closed)
+// when another run's removeLeftovers took it away before the lock was held.
+bool atomicFile::claimNamed() {
+    // Where locks are not supported no sweep can take the lock either.
+    (void)flock(fd, LOCK_EX);
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 &&
+        fstatat(folderFd, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+        return true;
+    }
+    close(fd);
+    fd = -1;
     return false;
 }
 
@@ -239,6 +308,11 @@ bool atomicFile::commit() {
         discard();
         return false;
     }
+    // A new file takes its name in one step, with no moment in which it lies
+    // under an auxiliary name; one that appeared meanwhile is replaced below.
+    if (unnamed && !replacing && linkUnnamed(fd, folderFd, name)) {
+        return finishCommit();
+    }
     if (unnamed) {
         for (int k = 0; k < attempts && tempName.empty(); ++k) {
             const std::string candidate = auxiliaryName();
@@ -253,16 +327,25 @@ bool atomicFile::commit() {
             return false;
         }
     }
-    const int closing = close(fd);
-    fd = -1;
-    if (closing != 0 || renameat(folderFd, tempName.c_str(), folderFd, name.c_str()) != 0) {
+    // Renamed while still open and locked, so no other run takes it for a leftover.
+    if (renameat(folderFd, tempName.c_str(), folderFd, name.c_str()) != 0) {
         discard();
         return false;
     }
     tempName.clear();
-    // The new file is in place; a folder that cannot be flushed only makes the
-    // rename less durable across a power loss, so its failure is not a failure here.
+    return finishCommit();
+}
+
+// The document has its name: the folder is flushed and swept.
+bool atomicFile::finishCommit() {
+    // The bytes were flushed before the name was given, so a failing close has
+    // nothing left to report.
+    close(fd);
+    fd = -1;
+    // A folder that cannot be flushed only makes the new name less durable across
+    // a power loss, so its failure is not a failure here.
     fsync(folderFd);
+    removeLeftovers(folderFd);
     return true;
 }
 

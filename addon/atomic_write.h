@@ -16,8 +16,12 @@
 // that file's folder; on Linux it is created unnamed (O_TMPFILE), so a run that
 // is killed leaves nothing behind; where that is refused, or elsewhere, it is a
 // named file ".plnd" plus six random characters (short, so an output name of
-// 255 bytes still fits beside it). commit() flushes it to disk, gives it a name
-// if it has none, renames it over the path and flushes the folder. For a device
+// 255 bytes still fits beside it). commit() flushes it to disk; an unnamed file
+// for a new path then takes the path's name directly, otherwise it gets an
+// auxiliary name and is renamed over the path; then the folder is flushed. A run
+// killed in the instant between those two steps leaves its named auxiliary
+// file; every run holds a lock on its own until it is renamed, and each commit
+// removes, from its folder, the auxiliary files that no run holds. For a device
 // or a pipe the auxiliary file lies in the system's temporary folder (TMPDIR),
 // since a device's own folder, such as /dev, may refuse one; it is unnamed from
 // the start, so it holds a document of any size outside memory and leaves
@@ -64,6 +68,8 @@ private:
     void openBeside(const std::string& target, auxiliaryKind kind, const struct stat* existing);
     void openInTemporaryFolder(auxiliaryKind kind);
     bool createIn(auxiliaryKind kind, mode_t mode);
+    bool claimNamed();
+    bool finishCommit();
     bool commitIntoStream();
     void discard();
     void startWriteback();
@@ -75,6 +81,7 @@ private:
     int folderFd = -1;
     int fd = -1;
     bool unnamed = false;
+    bool replacing = false;       // a regular file is at the path (or at its links' end)
     std::size_t writtenSize = 0;  // bytes in the auxiliary file
     std::size_t handedToDisk = 0; // bytes whose writeback has been started
 };

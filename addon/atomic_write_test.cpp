@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -96,6 +97,30 @@ TEST_P(AtomicWrite, UncommittedFileLeavesNothing) {
     }
     EXPECT_EQ("old", readFile(folder / "out.html"));
     EXPECT_EQ(std::vector<std::string>{"out.html"}, folder.names());
+}
+
+// Shows that a commit removes the auxiliary files that killed runs left in its
+// folder, and nothing else: not one that a living run holds locked, not a name
+// of another shape, not a folder or a link of that name.
+TEST_P(AtomicWrite, CommitRemovesOnlyTheLeftoversOfRunsThatAreGone) {
+    for (const char* name : {".plndAb12Cd", ".plndZZZZZZ", ".plndAb12C", ".plnd-b12Cd",
+                             ".plndAb12Cde", "plndAb12Cde", ".PLNDAb12Cd"}) {
+        ASSERT_TRUE(writeFile(folder / name, "left"));
+    }
+    ASSERT_TRUE(writeFile(folder / ".plndHeld01", "held"));
+    const int held = open((folder / ".plndHeld01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+    ASSERT_EQ(0, mkdir((folder / ".plndFolder").c_str(), 0755));
+    ASSERT_EQ(0, symlink("out.html", (folder / ".plndLink01").c_str()));
+
+    EXPECT_TRUE(write(folder / "out.html", "new"));
+    close(held);
+    EXPECT_EQ("new", readFile(folder / "out.html"));
+    EXPECT_EQ((std::vector<std::string>{".PLNDAb12Cd", ".plnd-b12Cd", ".plndAb12C", ".plndAb12Cde",
+                                        ".plndFolder", ".plndHeld01", ".plndLink01", "out.html",
+                                        "plndAb12Cde"}),
+              folder.names());
 }
 
 TEST_P(AtomicWrite, FileSizeLimitMakesTheWriteFailAndCleansUp) {

@@ -225,9 +225,11 @@ TEST(FullFileSystem, LeavesTheEarlierContentOrTheWholeDocument) {
 }
 
 // Shows that a run killed with SIGKILL at any moment, before, while or after it
-// writes, leaves the earlier content (or no file) or the whole document, and no
-// auxiliary file. The moments are random but seeded, spread over the time an
-// undisturbed run takes.
+// writes, leaves the earlier content (or no file) or the whole document. A new
+// file leaves no auxiliary file at all; a replaced one leaves at most its named
+// auxiliary file, when the kill falls between its naming and the rename, and
+// the next run into the folder removes it. The moments are random but seeded,
+// spread over the time an undisturbed run takes.
 TEST(Killed, AtRandomMomentsDuringALargeConversion) {
     const inputFile input(sampleCsv(3'000'000, 4));
     const std::string encodings[] = {"UTF-8", "Shift-JIS"};
@@ -262,7 +264,17 @@ TEST(Killed, AtRandomMomentsDuringALargeConversion) {
         run.signal(SIGKILL);
         const int status = run.finish().exitStatus;
         EXPECT_TRUE(status == 0 || status == -SIGKILL) << "status " << status;
-        whole += checkOutcome(folder, before, documents[e]);
+        if (!hadFile) {
+            whole += checkOutcome(folder, before, documents[e]);
+            continue;
+        }
+        const std::optional<std::string> now = readFile(folder / outName);
+        whole += now == documents[e];
+        EXPECT_TRUE(now == documents[e] || now == before);
+        EXPECT_LE(folder.names().size(), 2u);
+        const runResult next = runPlindar(conversion(folder / outName, encodings[e], input.path));
+        EXPECT_EQ(next.exitStatus, 0) << next.err;
+        EXPECT_EQ(folder.names(), expectedNames(true));
     }
     std::printf("killed runs: %d of %d had already written the whole document\n", whole, rounds);
 }
