@@ -147,7 +147,7 @@ TEST(InputReader, AFileRewrittenInPlaceCountsAsChanged) {
 // goes to the action there was before (here the default, which ends the process;
 // a sanitizer's own handler would otherwise stand there).
 TEST(InputReaderDeathTest, AnyOtherBusErrorStillEndsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
     struct sigaction deflt {};
     struct sigaction saved {};
     deflt.sa_handler = SIG_DFL;

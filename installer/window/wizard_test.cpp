@@ -130,6 +130,8 @@ void wizardTest::cleanup() {
     // Every window of a test belongs to its delegate and goes with it.
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     services.reset();
+    // By descriptors: QTemporaryDir cannot remove names that are not UTF-8.
+    removeTree(root->path());
     root.reset();
 }
 
