@@ -1,7 +1,8 @@
-// Before and after a change: bench/run --sets typical-10,tiny-fields,big-field,blank-lines
-// Assembling the document: records and fields are views into the input text,
-// cut lazily, and every piece goes into one output buffer that is handed on in
-// large chunks, so memory stays flat whatever the shape of the input.
+// Before and after a change: bench/run --sets typical-10,tiny-fields,blank-lines,pipe-field-1g
+// Assembling the document: records and fields are views into the part of the
+// input text at hand, cut lazily, and every piece goes into one output buffer
+// that is handed on in large chunks, so memory stays flat whatever the shape or
+// the length of the input.
 #include "html_writer.h"
 
 #include "record_splitter.h"
@@ -22,11 +23,12 @@ constexpr std::size_t chunkSize = std::size_t{256} << 10;
 // larger than a chunk goes through on its own.
 class chunkedOutput {
 public:
-    // text is the input that fields are views into: a short field may be copied
-    // with a fixed-size copy that reads on into the rest of text.
-    chunkedOutput(byteSink& sink, std::string_view text)
-        : sink(sink), textEnd(text.data() + text.size()),
-          buffer(std::make_unique_for_overwrite<char[]>(chunkSize + shortField)) {}
+    explicit chunkedOutput(byteSink& sink)
+        : sink(sink), buffer(std::make_unique_for_overwrite<char[]>(chunkSize + shortField)) {}
+
+    // text is the part of the input that fields are views into from now on: a short
+    // field may be copied with a fixed-size copy that reads on into the rest of text.
+    void readingFrom(std::string_view text) { textEnd = text.data() + text.size(); }
 
     void append(std::string_view bytes) {
         if (bytes.empty()) {
@@ -94,7 +96,7 @@ private:
     static constexpr std::size_t shortField = 16;
 
     byteSink& sink;
-    const char* textEnd;
+    const char* textEnd = nullptr;
     std::unique_ptr<char[]> buffer;
     std::size_t used = 0;
     bool ok = true;
@@ -117,79 +119,169 @@ void appendCell(chunkedOutput& out, const char (&open)[openSize], std::string_vi
     }
 }
 
-void appendHeaderCell(chunkedOutput& out, std::size_t column, std::string_view field,
-                      const styleList& styles) {
-    if (styles.isNone()) {
-        appendCell(out, "<TH NOWRAP>", field, "</TH>\n");
+} // namespace
+
+// The document's state between parts: where the current record and cell stand.
+class documentBuilder::rows {
+public:
+    rows(std::string_view encode, std::optional<std::string_view> head, const styleList& styles,
+         byteSink& sink)
+        : out(sink), styles(styles), inHeader(head.has_value()), plain(styles.isNone()),
+          plainDataCell(plain && !inHeader) {
+        out.append(
+            "<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=");
+        out.append(encode);
+        out.append("\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n");
+    }
+
+    bool put(std::string_view text) {
+        out.readingFrom(text);
+        return fields.put(text, [this](std::string_view piece, basicFunc::pieceEnd end) {
+            return take(piece, end);
+        });
+    }
+
+    bool finish() {
+        // The last piece is an empty view of no text.
+        out.readingFrom({});
+        if (!fields.finish([this](std::string_view piece, basicFunc::pieceEnd end) {
+                return take(piece, end);
+            })) {
+            return false;
+        }
+        out.append("</TABLE>\n\n</BODY>\n</HTML>\n");
+        return out.flush();
+    }
+
+private:
+    bool take(std::string_view piece, basicFunc::pieceEnd end);
+    bool takeOther(std::string_view piece, basicFunc::pieceEnd end);
+    bool endCell(basicFunc::pieceEnd end);
+    void openCell();
+    void cellText(std::string_view piece, bool last);
+    void closeCell();
+
+    chunkedOutput out;
+    const styleList& styles;
+    basicFunc::fieldStream fields{basicFunc::emptyRecords::mayLeaveOut};
+    basicFunc::unquoter unquote;
+    // The first record is the header row when a header flag is passed, even when it
+    // is empty; every later record is a data row unless it is empty.
+    bool inHeader;
+    const bool plain;
+    std::size_t column = 0;
+    bool cellOpen = false; // a field cut by the end of a part: its cell is begun
+    bool plainDataCell;    // a data cell under the style list "none", not begun yet
+};
+
+// Writes one piece of a field. Most pieces are whole fields of a plain data row:
+// kept in line, they take one test for room and three copies.
+inline bool documentBuilder::rows::take(std::string_view piece, basicFunc::pieceEnd end) {
+    if (!plainDataCell || end == basicFunc::pieceEnd::more) {
+        return takeOther(piece, end);
+    }
+    if (column == 0) {
+        if (end == basicFunc::pieceEnd::record && piece.empty()) {
+            return true; // an empty record: one empty field and nothing else
+        }
+        out.append("<TR>\n");
+    }
+    if (!out.appendIfRoom("<TD NOWRAP>", piece, "</TD>\n")) {
+        out.appendEach("<TD NOWRAP>", piece, "</TD>\n");
+    }
+    return endCell(end);
+}
+
+// Header cells, styled cells and pieces of a field that a part's end cuts.
+bool documentBuilder::rows::takeOther(std::string_view piece, basicFunc::pieceEnd end) {
+    if (end == basicFunc::pieceEnd::more) {
+        if (!piece.empty()) {
+            if (!cellOpen) {
+                openCell();
+            }
+            cellText(piece, false);
+        }
+        return !out.failed();
+    }
+    if (!cellOpen) {
+        if (!inHeader && column == 0 && end == basicFunc::pieceEnd::record && piece.empty()) {
+            return true; // an empty record
+        }
+        openCell();
+    }
+    cellText(piece, true);
+    closeCell();
+    return endCell(end);
+}
+
+inline bool documentBuilder::rows::endCell(basicFunc::pieceEnd end) {
+    ++column;
+    if (end == basicFunc::pieceEnd::record) {
+        out.append("</TR>\n");
+        inHeader = false;
+        column = 0;
+        plainDataCell = plain;
+    }
+    return !out.failed();
+}
+
+// Under the style list "none" the attributes and the markup are empty.
+void documentBuilder::rows::openCell() {
+    if (column == 0) {
+        out.append("<TR>\n");
+    }
+    if (inHeader) {
+        out.append("<TH");
+        out.append(styles.headerAttributes(column));
+        out.append(" NOWRAP>");
+    } else {
+        out.append("<TD");
+        out.append(styles.dataAttributes(column));
+        out.append(" NOWRAP>");
+        out.append(styles.openingMarkup(column));
+    }
+    cellOpen = true;
+    plainDataCell = false;
+}
+
+// Header cells, and data cells under the style list "none", keep their quotes.
+void documentBuilder::rows::cellText(std::string_view piece, bool last) {
+    if (inHeader || plain) {
+        out.append(piece);
         return;
     }
-    out.append("<TH");
-    out.append(styles.headerAttributes(column));
-    appendCell(out, " NOWRAP>", field, "</TH>\n");
+    unquote.put(piece, last, [this](std::string_view text) { out.append(text); });
 }
 
-// A data cell under a style list; the unstyled cell is written in line by the
-// document loop, where it is the common case.
-void appendStyledDataCell(chunkedOutput& out, std::size_t column, std::string_view field,
-                          const styleList& styles) {
-    out.append("<TD");
-    out.append(styles.dataAttributes(column));
-    out.append(" NOWRAP>");
-    out.append(styles.openingMarkup(column));
-    basicFunc::unquotedPieces(field, [&out](std::string_view piece) { out.append(piece); });
-    out.append(styles.closingMarkup(column));
-    out.append("</TD>\n");
+void documentBuilder::rows::closeCell() {
+    if (inHeader) {
+        out.append("</TH>\n");
+    } else {
+        out.append(styles.closingMarkup(column));
+        out.append("</TD>\n");
+    }
+    cellOpen = false;
+    plainDataCell = plain && !inHeader;
 }
 
-} // namespace
+documentBuilder::documentBuilder(std::string_view encode, std::optional<std::string_view> head,
+                                 const styleList& styles, byteSink& sink)
+    : state(std::make_unique<rows>(encode, head, styles, sink)) {}
+
+documentBuilder::~documentBuilder() = default;
+
+bool documentBuilder::put(std::string_view text) {
+    return state->put(text);
+}
+
+bool documentBuilder::finish() {
+    return state->finish();
+}
 
 bool buildDocument(std::string_view text, std::string_view encode,
                    std::optional<std::string_view> head, const styleList& styles, byteSink& sink) {
-    chunkedOutput out(sink, text);
-    out.append("<HTML>\n<HEAD>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=");
-    out.append(encode);
-    out.append("\">\n</HEAD>\n<BODY>\n\n<TABLE BORDER>\n");
-
-    // The first record is the header row when a header flag is passed, even when it
-    // is empty; every later record is a data row unless it is empty.
-    bool inHeader = head.has_value();
-    const bool plain = styles.isNone();
-    std::size_t column = 0;
-    const auto writeField = [&](std::string_view field, bool endsRecord) {
-        if (inHeader) {
-            if (column == 0) {
-                out.append("<TR>\n");
-            }
-            appendHeaderCell(out, column, field, styles);
-        } else {
-            if (column == 0 && endsRecord && field.empty()) {
-                return true; // an empty record: one empty field and nothing else
-            }
-            if (column == 0) {
-                out.append("<TR>\n");
-            }
-            if (plain) {
-                // Kept in line: one test for room and three copies for most cells.
-                if (!out.appendIfRoom("<TD NOWRAP>", field, "</TD>\n")) {
-                    out.appendEach("<TD NOWRAP>", field, "</TD>\n");
-                }
-            } else {
-                appendStyledDataCell(out, column, field, styles);
-            }
-        }
-        ++column;
-        if (endsRecord) {
-            out.append("</TR>\n");
-            inHeader = false;
-            column = 0;
-        }
-        return !out.failed();
-    };
-    // Empty records give no row, so a run of blank lines need not be walked line by line.
-    basicFunc::forEachField(text, writeField, basicFunc::emptyRecords::mayLeaveOut);
-
-    out.append("</TABLE>\n\n</BODY>\n</HTML>\n");
-    return out.flush();
+    documentBuilder document(encode, head, styles, sink);
+    return document.put(text) && document.finish();
 }
 
 } // namespace plindar_core

@@ -5,15 +5,40 @@
 #include "byte_sink.h"
 #include "style_list.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace plindar_core {
 
-// Writes the whole UTF-8 document for text into sink, in chunks of at most 256 KiB
-// except for single fields, which go through whole. encode is declared in
-// the META line unchanged; head present (any text, empty too) gives the header row.
-// False as soon as the sink refuses bytes; what the sink already took stays there.
+// Builds the UTF-8 document of a text that comes in consecutive parts, cut
+// anywhere, into sink, in chunks of at most 256 KiB except for pieces of fields,
+// which go through whole. Nothing of a part is kept once it has been put, so the
+// memory it needs is the same whatever the length of the text or of one field.
+class documentBuilder {
+public:
+    // Starts the document: encode is declared in the META line unchanged; head
+    // present (any text, empty too) gives the header row. styles must outlive it.
+    documentBuilder(std::string_view encode, std::optional<std::string_view> head,
+                    const styleList& styles, byteSink& sink);
+    ~documentBuilder();
+    documentBuilder(const documentBuilder&) = delete;
+    documentBuilder& operator=(const documentBuilder&) = delete;
+
+    // Appends what the next part of the text gives. False as soon as the sink
+    // refuses bytes; what the sink already took stays there, and nothing more is
+    // offered to it.
+    bool put(std::string_view text);
+
+    // Ends the text and the document and hands on what is buffered; false as for put.
+    bool finish();
+
+private:
+    class rows;
+    std::unique_ptr<rows> state;
+};
+
+// The whole document for text, built in one part; false as for documentBuilder::put.
 bool buildDocument(std::string_view text, std::string_view encode,
                    std::optional<std::string_view> head, const styleList& styles, byteSink& sink);
 

@@ -1,96 +1,119 @@
-// Before and after a change: bench/run --sets typical-10,typical-100
-// Reading standard input whole, holding it once: a regular file into a block of
-// exactly its size, a pipe into a block that realloc grows (in place, by
-// remapping, for the large blocks where it matters).
+// Before and after a change: bench/run --sets typical-10,typical-100,pipe-field-1g
+// Reading standard input a part at a time, checking each as it comes: the bytes
+// that begin a character the part does not finish are moved to the front of the
+// next one, so every part is checked whole and on its own.
 #include "input_reader.h"
 
+#include "utf8.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
-#include <utility>
 
 namespace plindar_core {
 
 namespace {
 
-constexpr std::size_t firstBlock = std::size_t{64} << 10;
-
-// Asks for huge pages for a large block, so that reading into it takes a handful
-// of page faults instead of one for every 4 KiB. Only a hint: the read works the
-// same without it.
-void adviseHugePages(char* data, std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t page = 4096;
-    if (size < (std::size_t{2} << 20)) {
-        return;
-    }
-    const auto from = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t start = (from + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (from + size) & ~(page - 1);
-    // A refusal only costs the faults it would have saved.
-    (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
-#endif
-}
+// The most a pipe may hold for a process without privileges, by default: a host
+// that writes fast then waits on the add-on less often. Only a hint.
+constexpr int pipeSize = 1 << 20;
 
 } // namespace
 
-inputBuffer::inputBuffer(inputBuffer&& other) noexcept
-    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)),
-      mapped(std::exchange(other.mapped, std::nullopt)) {}
-
-inputBuffer::~inputBuffer() {
-    std::free(data);
+inputReader::inputReader(int fd) : fd(fd), mapped(mappedInput::map(fd)) {
+    if (mapped) {
+        return;
+    }
+    buffer = std::make_unique_for_overwrite<char[]>(partSize);
+#ifdef F_SETPIPE_SZ
+    // Refused for a descriptor that is no pipe, or above the system's limit: either
+    // way the reads work the same.
+    (void)fcntl(fd, F_SETPIPE_SZ, pipeSize);
+#endif
 }
 
-std::optional<inputBuffer> readAll(int fd) {
-    if (std::optional<mappedInput> mapped = mappedInput::map(fd)) {
-        return inputBuffer(std::move(*mapped));
+std::optional<std::string_view> inputReader::nextBytes() {
+    if (mapped) {
+        const std::string_view file = mapped->bytes();
+        const std::size_t from = mappedAt - kept;
+        mappedAt = std::min(file.size(), mappedAt + partSize);
+        return file.substr(from, mappedAt - from);
     }
-    // A regular file tells its size: read it into a block of that size (plus one
-    // byte, so that end of file is seen without growing).
-    std::size_t capacity = firstBlock;
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        const off_t offset = lseek(fd, 0, SEEK_CUR);
-        if (offset >= 0 && status.st_size >= offset) {
-            capacity = static_cast<std::size_t>(status.st_size - offset) + 1;
-        }
+    // The kept bytes (at most three) go to the front, the new ones after them.
+    if (kept > 0) {
+        std::memmove(buffer.get(), bytes.data() + bytes.size() - kept, kept);
     }
-    char* data = static_cast<char*>(std::malloc(capacity));
-    if (data == nullptr) {
-        return std::nullopt;
-    }
-    adviseHugePages(data, capacity);
-    std::size_t size = 0;
     for (;;) {
-        if (size == capacity) {
-            const std::size_t grown = capacity * 2;
-            char* moved = static_cast<char*>(std::realloc(data, grown));
-            if (moved == nullptr) {
-                std::free(data);
-                return std::nullopt;
-            }
-            data = moved;
-            capacity = grown;
-        }
-        const ssize_t got = read(fd, data + size, capacity - size);
+        const ssize_t got = read(fd, buffer.get() + kept, partSize - kept);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            std::free(data);
             return std::nullopt;
         }
-        if (got == 0) {
-            return inputBuffer(data, size);
+        return std::string_view(buffer.get(), kept + static_cast<std::size_t>(got));
+    }
+}
+
+std::optional<std::string_view> inputReader::next() {
+    while (!failed && !ended) {
+        const std::optional<std::string_view> got = nextBytes();
+        if (!got) {
+            failed = true;
+            break;
         }
-        size += static_cast<std::size_t>(got);
+        if (got->size() == kept) {
+            // End of file: a character left unfinished is not UTF-8.
+            failed = kept > 0 || !unchanged();
+            ended = !failed;
+            break;
+        }
+        bytes = *got;
+        kept = unfinishedTail(bytes);
+        std::string_view text = bytes.substr(0, bytes.size() - kept);
+        if (!isValidUtf8(text)) {
+            failed = true;
+            drainInput(fd);
+            break;
+        }
+        if (!begun && !text.empty()) {
+            text = dropByteOrderMark(text);
+            begun = true;
+        }
+        if (!text.empty()) {
+            return text;
+        }
+    }
+    if (failed) {
+        return std::nullopt;
+    }
+    return std::string_view{};
+}
+
+bool inputReader::readToEnd() {
+    for (;;) {
+        const std::optional<std::string_view> text = next();
+        if (!text) {
+            return false;
+        }
+        if (text->empty()) {
+            return true;
+        }
+    }
+}
+
+void drainInput(int fd) {
+    char block[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return; // end of file, or nothing readable: either way nothing is left to take
+        }
     }
 }
 

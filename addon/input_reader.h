@@ -1,43 +1,59 @@
-// Reading all of standard input into one exactly held block of memory, or taking
-// a large regular file in place.
+// Standard input as the input text, a part at a time: strict UTF-8 checked across
+// the parts' edges, one leading byte-order mark dropped. A large regular file is
+// taken in place; anything else, a pipe above all, is read through one buffer of
+// fixed size, so that an input of any length needs no more memory.
 #pragma once
 
 #include "mapped_input.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace plindar_core {
 
-// Owns the bytes read; movable, not copyable.
-class inputBuffer {
+class inputReader {
 public:
-    inputBuffer() = default;
-    inputBuffer(char* data, std::size_t size) : data(data), size(size) {}
-    inputBuffer(inputBuffer&& other) noexcept;
-    inputBuffer& operator=(inputBuffer&& other) = delete;
-    ~inputBuffer();
+    // Bytes read at a time, the most a part of the text holds.
+    static constexpr std::size_t partSize = std::size_t{256} << 10;
 
-    explicit inputBuffer(mappedInput&& mapped) : mapped(std::move(mapped)) {}
+    // Takes fd from its offset on; nothing is read yet.
+    explicit inputReader(int fd);
 
-    std::string_view bytes() const {
-        return mapped ? mapped->bytes() : std::string_view{data, size};
-    }
-    // False when the bytes were taken in place and the file has changed since
-    // (see mappedInput::unchanged); bytes that were read in never change.
+    // The next part of the text, whole characters only, never empty; an empty view
+    // once all of it has been given. std::nullopt when a read fails, when the bytes
+    // are not strict UTF-8 (the rest of the input is then read and dropped, so that
+    // whoever writes into a pipe is not cut off), or at the end when a file taken in
+    // place has changed (see unchanged()); every later call then gives std::nullopt.
+    std::optional<std::string_view> next();
+
+    // Takes and checks the rest of the text; false when next() gave, or would have
+    // given, std::nullopt.
+    bool readToEnd();
+
+    // False when a file taken in place has changed since (see mappedInput::unchanged);
+    // bytes that were read never change.
     bool unchanged() const { return !mapped || mapped->unchanged(); }
 
 private:
-    char* data = nullptr;
-    std::size_t size = 0;
+    // The next bytes: the kept bytes, then what follows them; as many as the kept
+    // bytes alone at end of file; std::nullopt when a read fails.
+    std::optional<std::string_view> nextBytes();
+
+    int fd;
     std::optional<mappedInput> mapped;
+    std::size_t mappedAt = 0; // mapped: how much of the file has been handed out
+    std::unique_ptr<char[]> buffer;
+    std::string_view bytes; // what nextBytes gave last
+    std::size_t kept = 0;   // the end of bytes that begins a character the next bytes finish
+    bool begun = false;     // the first character has been given (a byte-order mark is no more)
+    bool failed = false;
+    bool ended = false;
 };
 
-// Reads fd until end of file: a large regular file mapped in place, a smaller one
-// (or one that cannot be mapped) into a block of its size, a pipe into a block
-// grown in place. std::nullopt when a read fails or memory runs out.
-std::optional<inputBuffer> readAll(int fd);
+// Reads fd to its end and forgets what it reads, so that a host writing into a
+// pipe is not cut off; it stops early only when nothing more can be read.
+void drainInput(int fd);
 
 } // namespace plindar_core

@@ -1,23 +1,29 @@
 // Shows how standard input is taken: a large regular file in place, from any
 // offset and to its last byte, and what becomes of it when the file is cut short
-// or rewritten while it is held; a pipe read whole.
+// or rewritten while it is held; a pipe a read at a time, each read's end falling
+// anywhere, inside a character or the byte-order mark too, with the same text or
+// the same failure as the whole input gives.
 #include "files.h"
 #include "input_reader.h"
+#include "plindar_run.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-using plindar_core::inputBuffer;
+using plindar_core::inputReader;
 using plindar_core::mappedInput;
-using plindar_core::readAll;
 using plindar_test::tempFolder;
 using plindar_test::writeFile;
 
@@ -46,6 +52,25 @@ struct openFile {
     ~openFile() { close(fd); }
 };
 
+// The whole text the reader gives, its parts joined; std::nullopt when it fails.
+// Every part is whole characters, and none is longer than a read.
+std::optional<std::string> textOf(inputReader& reader) {
+    std::string text;
+    for (;;) {
+        const std::optional<std::string_view> part = reader.next();
+        if (!part) {
+            EXPECT_FALSE(reader.next()) << "a failure is for good";
+            return std::nullopt;
+        }
+        if (part->empty()) {
+            return text;
+        }
+        EXPECT_LE(part->size(), inputReader::partSize);
+        EXPECT_TRUE(plindar_core::isValidUtf8(*part));
+        text += *part;
+    }
+}
+
 // Reads every byte, so that a missing page would fault.
 std::size_t sumOf(std::string_view bytes) {
     std::size_t sum = 0;
@@ -65,82 +90,128 @@ TEST(InputReader, TakesALargeFileFromItsOffsetToItsLastByte) {
             SCOPED_TRACE("size " + std::to_string(size) + ", offset " + std::to_string(offset));
             openFile file(bytes);
             ASSERT_EQ(offset, lseek(file.fd, offset, SEEK_SET));
-            const std::optional<inputBuffer> input = readAll(file.fd);
-            ASSERT_TRUE(input);
-            EXPECT_TRUE(input->bytes() == std::string_view(bytes).substr(offset));
-            EXPECT_TRUE(input->unchanged());
+            inputReader input(file.fd);
+            EXPECT_TRUE(textOf(input) == std::string_view(bytes).substr(offset));
+            EXPECT_TRUE(input.unchanged());
             // Consumed as a read consumes it.
             EXPECT_EQ(static_cast<off_t>(size), lseek(file.fd, 0, SEEK_CUR));
         }
     }
 }
 
-TEST(InputReader, ReadsSmallFilesPipesAndASecondLargeFileWhole) {
+TEST(InputReader, ReadsSmallFilesAndASecondLargeFile) {
     const std::string small = patterned(mappedInput::minimumSize - 1);
     openFile smallFile(small);
-    const std::optional<inputBuffer> fromSmall = readAll(smallFile.fd);
-    ASSERT_TRUE(fromSmall);
-    EXPECT_TRUE(fromSmall->bytes() == small);
+    inputReader fromSmall(smallFile.fd);
+    EXPECT_EQ(small, textOf(fromSmall));
 
     // One mapping is guarded at a time; a second large file is read instead.
     const std::string large = patterned(mappedInput::minimumSize * 2);
     openFile first(large);
     openFile second(large);
-    const std::optional<inputBuffer> held = readAll(first.fd);
-    const std::optional<inputBuffer> read = readAll(second.fd);
-    ASSERT_TRUE(held && read);
-    EXPECT_TRUE(held->bytes() == large);
-    EXPECT_TRUE(read->bytes() == large);
-    EXPECT_TRUE(held->unchanged() && read->unchanged());
+    inputReader held(first.fd);
+    inputReader read(second.fd);
+    EXPECT_EQ(large, textOf(held));
+    EXPECT_EQ(large, textOf(read));
+    EXPECT_TRUE(held.unchanged() && read.unchanged());
+}
+
+struct readsCase {
+    std::vector<std::string> reads; // what each read of the pipe takes
+    const char* what;
+};
+
+class InputReaderReads : public testing::TestWithParam<readsCase> {};
+
+// The text of the whole input is the strict UTF-8 check of all of it at once, one
+// leading byte-order mark dropped.
+TEST_P(InputReaderReads, GiveTheTextOrTheFailureOfTheWholeInput) {
+    const readsCase& c = GetParam();
+    std::string whole;
+    std::vector<std::string_view> pieces;
+    for (const std::string& read : c.reads) {
+        whole += read;
+        pieces.emplace_back(read);
+    }
+    const std::optional<std::string> expected =
+        plindar_core::isValidUtf8(whole)
+            ? std::optional<std::string>(plindar_core::dropByteOrderMark(whole))
+            : std::nullopt;
 
     int ends[2];
     ASSERT_EQ(0, pipe(ends));
-    const std::string piped = patterned(200'000); // more than a pipe holds at once
-    const pid_t writer = fork();
-    if (writer == 0) {
-        close(ends[0]);
-        std::string_view rest = piped;
-        while (!rest.empty()) {
-            const ssize_t n = write(ends[1], rest.data(), rest.size());
-            if (n <= 0) {
-                _exit(1);
-            }
-            rest.remove_prefix(static_cast<std::size_t>(n));
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    const std::optional<inputBuffer> fromPipe = readAll(ends[0]);
+    std::thread feeder([&] {
+        EXPECT_TRUE(plindar_test::writeInReads(ends[1], pieces));
+        close(ends[1]);
+    });
+    inputReader reader(ends[0]);
+    EXPECT_EQ(expected, textOf(reader)) << c.what;
+    feeder.join();
+    // A failure reads the rest of the input all the same.
+    char left;
+    EXPECT_EQ(0, read(ends[0], &left, 1)) << c.what;
     close(ends[0]);
-    int status = 0;
-    waitpid(writer, &status, 0);
-    ASSERT_TRUE(fromPipe);
-    EXPECT_TRUE(fromPipe->bytes() == piped);
-    EXPECT_TRUE(fromPipe->unchanged());
 }
+
+const std::string longRun(700'000, 'a'); // longer than a part
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, InputReaderReads, testing::Values(
+    readsCase{{""},                                      "empty input"},
+    readsCase{{"\xEF", "\xBB\xBF" "a,b\n"},              "the mark cut after its first byte"},
+    readsCase{{"\xEF\xBB", "\xBF" "a"},                  "the mark cut after its second byte"},
+    readsCase{{"\xEF", "\xBB", "\xBF"},                   "the mark alone, a byte a read"},
+    readsCase{{"\xEF\xBB\xBF", "\xEF\xBB\xBF" "a"},        "a second mark stays"},
+    readsCase{{"a", "\xEF\xBB\xBF"},                      "a mark after the start stays"},
+    readsCase{{"\xEF\xBB"},                               "the start of a mark and the end of the input"},
+    readsCase{{"a\xC2", "\xA5"},                          "inside a two-byte character"},
+    readsCase{{"a\xE3", "\x81\x82"},                      "after a three-byte character's first byte"},
+    readsCase{{"a\xE3\x81", "\x82" "b"},                  "before its last byte"},
+    readsCase{{"\xF0", "\x9F", "\x8D", "\x8E"},            "a four-byte character, a byte a read"},
+    readsCase{{"a,b\n", "\n", "\n\"x", "\"\n"},            "quotes and line feeds: the reader does not mind them"},
+    readsCase{{longRun + "\xE3", "\x81\x82"},             "a read longer than a part, cut inside a character"},
+    readsCase{{"a\xE3", "\x81"},                          "a character the input's end cuts short"},
+    readsCase{{"a\xE3", "z"},                             "a first byte before ASCII"},
+    readsCase{{"ok", "\x80"},                             "a stray continuation byte first in a read"},
+    readsCase{{"\xED", "\xA0\x80"},                       "a surrogate across the cut"},
+    readsCase{{"\xF4\x90", "\x80\x80"},                   "above U+10FFFF across the cut"},
+    readsCase{{"\xC0", "\x80"},                           "an overlong form across the cut"},
+    readsCase{{"a,b\n", "c,d\n", longRun, "e\xFF", "more\n"}, "byte 255 late, with more after it"}));
+// clang-format on
 
 // Shows that a file cut short while it is held does not end the process: the
 // lost bytes read as NUL and the input no longer counts as unchanged.
 TEST(InputReader, AFileCutShortReadsAsZerosAndCountsAsChanged) {
     const std::string bytes = patterned(mappedInput::minimumSize * 2);
     openFile file(bytes);
-    const std::optional<inputBuffer> input = readAll(file.fd);
-    ASSERT_TRUE(input);
-    const std::size_t kept = 10'000;
-    ASSERT_EQ(0, truncate(file.path.c_str(), kept));
-    EXPECT_EQ(sumOf(std::string_view(bytes).substr(0, kept)), sumOf(input->bytes()));
-    EXPECT_EQ(bytes.size(), input->bytes().size());
-    EXPECT_FALSE(input->unchanged());
+    inputReader input(file.fd);
+    const std::optional<std::string_view> first = input.next();
+    ASSERT_TRUE(first);
+    std::size_t size = first->size();
+    ASSERT_LT(std::size_t{10'000}, size);
+    ASSERT_EQ(0, truncate(file.path.c_str(), 10'000));
+    // The parts after the first lie wholly past the new end.
+    std::size_t sumAfter = 0;
+    std::optional<std::string_view> part;
+    while ((part = input.next()) && !part->empty()) {
+        sumAfter += sumOf(*part);
+        size += part->size();
+    }
+    EXPECT_FALSE(part); // the end of such an input is a failure
+    EXPECT_EQ(0u, sumAfter);
+    EXPECT_EQ(bytes.size(), size);
+    EXPECT_FALSE(input.unchanged());
 }
 
 TEST(InputReader, AFileRewrittenInPlaceCountsAsChanged) {
     const std::string bytes = patterned(mappedInput::minimumSize * 2);
     openFile file(bytes, O_RDWR);
-    const std::optional<inputBuffer> input = readAll(file.fd);
-    ASSERT_TRUE(input);
-    ASSERT_TRUE(input->unchanged());
+    inputReader input(file.fd);
+    ASSERT_TRUE(input.next());
+    ASSERT_TRUE(input.unchanged());
     ASSERT_EQ(1, pwrite(file.fd, "!", 1, 5000));
-    EXPECT_FALSE(input->unchanged());
+    EXPECT_FALSE(input.unchanged());
+    EXPECT_FALSE(input.readToEnd());
 }
 
 // Shows that the guard takes only faults of the file it holds: any other SIGBUS
@@ -155,10 +226,10 @@ TEST(InputReaderDeathTest, AnyOtherBusErrorStillEndsTheProcess) {
     {
         const std::string bytes = patterned(mappedInput::minimumSize);
         openFile file(bytes);
-        const std::optional<inputBuffer> input = readAll(file.fd);
-        ASSERT_TRUE(input);
+        inputReader input(file.fd);
+        ASSERT_TRUE(input.next());
         EXPECT_EXIT(raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
-        EXPECT_TRUE(input->unchanged());
+        EXPECT_TRUE(input.unchanged());
     }
     sigaction(SIGBUS, &saved, nullptr);
 }

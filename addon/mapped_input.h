@@ -1,8 +1,9 @@
 // A large regular file on standard input, taken in place instead of copied.
 //
-// Reading 100 MB into fresh memory costs the kernel a cleared page for every
-// 4 KiB and a copy of every byte; mapping the file read-only costs neither. A
-// mapped file that someone cuts short would end the process with SIGBUS at the
+// Reading copies every byte through the reader's buffer; mapping the file
+// read-only copies none, which is no slower (bench/run --sets typical-100), and
+// lets a file that changes under the conversion be told from one that does not.
+// A mapped file that someone cuts short would end the process with SIGBUS at the
 // first byte past its new end, and one that someone rewrites would change under
 // the conversion. So while a mapping lives, a guard turns such a SIGBUS into
 // pages of zeros and a mark, and unchanged() reports the mark, as it reports a

@@ -1,7 +1,7 @@
 // The command line and the conversion run: arguments by position with their
-// defaults, standard input read whole and checked, the document streamed
-// through the encoder into the atomic write, the silence and the exit status 0
-// that the host relies on.
+// defaults, standard input read and checked a part at a time, each part's rows
+// streamed through the encoder into the atomic write, the silence and the exit
+// status 0 that the host relies on.
 #include "plindar.h"
 
 #include "atomic_write.h"
@@ -23,20 +23,6 @@ namespace plindar_core {
 
 namespace {
 
-// Reads fd to its end and forgets it, so that a host writing to a pipe is not cut off.
-void drainInput(int fd) {
-    char block[1 << 16];
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return; // end of file, or nothing readable: either way nothing is left to take
-        }
-    }
-}
-
 void reportStdinError() {
     const std::string line = std::string(stdinReadError) + "\n";
     // Nothing more can be done when even standard error is gone.
@@ -47,25 +33,23 @@ void reportStdinError() {
 
 void plindar::saveFile(std::string_view path, std::string_view encode,
                        std::optional<std::string_view> head, std::string_view prpty) {
-    const std::optional<inputBuffer> input = readAll(STDIN_FILENO);
-    if (!input || !isValidUtf8(input->bytes()) || !input->unchanged()) {
-        reportStdinError();
+    inputReader text(STDIN_FILENO);
+    if (saveFileList(text, path, encode, head, prpty)) {
         return;
     }
-    // The outcome is the output file itself; the host reads nothing else. A file
-    // that changed under the conversion could not be read as one text after all.
-    const bool written = saveFileList(dropByteOrderMark(input->bytes()), path, encode, head, prpty,
-                                      [&input] { return input->unchanged(); });
-    if (!written && !input->unchanged()) {
+    // No file. The outcome is the output file itself, which the host reads alone;
+    // but when the text was at fault, however late in the input, the diagnostic is
+    // due, so the rest of the input is read and checked to find out.
+    if (!text.readToEnd()) {
         reportStdinError();
     }
 }
 
 // Reads the style list, streams the document through the encoder into the
-// auxiliary file, and commits it only when every character converted.
-bool plindar::saveFileList(std::string_view text, std::string_view path, std::string_view encode,
-                           std::optional<std::string_view> head, std::string_view prpty,
-                           const std::function<bool()>& textUnchanged) {
+// auxiliary file part by part, and commits it only when every character
+// converted and the text came whole and unchanged.
+bool plindar::saveFileList(inputReader& text, std::string_view path, std::string_view encode,
+                           std::optional<std::string_view> head, std::string_view prpty) {
     const styleList styles(prpty);
     atomicFile file(path);
     if (!file.isOpen()) {
@@ -76,16 +60,25 @@ bool plindar::saveFileList(std::string_view text, std::string_view path, std::st
         return false;
     }
     // An unfinished document is dropped with the auxiliary file when file goes away.
-    if (!buildDocument(text, declaredName(encode), head, styles, converted)) {
+    documentBuilder document(declaredName(encode), head, styles, converted);
+    for (;;) {
+        const std::optional<std::string_view> part = text.next();
+        if (!part) {
+            return false;
+        }
+        if (part->empty()) {
+            break;
+        }
+        if (!document.put(*part)) {
+            return false;
+        }
+    }
+    if (!document.finish() || converted.finish() != encodingSink::result::ok) {
         return false;
     }
-    if (converted.finish() != encodingSink::result::ok) {
-        return false;
-    }
-    if (textUnchanged && !textUnchanged()) {
-        return false;
-    }
-    return file.commit();
+    // Asked just before the file takes the path: a file that changed under the
+    // conversion could not be read as one text after all.
+    return text.unchanged() && file.commit();
 }
 
 int runCommandLine(int argc, const char* const* argv) {

@@ -1,7 +1,8 @@
 // The add-on class: the command line, the descriptor line and the conversion run.
 #pragma once
 
-#include <functional>
+#include "input_reader.h"
+
 #include <optional>
 #include <string_view>
 
@@ -14,20 +15,21 @@ inline constexpr std::string_view stdinReadError = "stdin read error.";
 class plindar {
 public:
     // Reads all of standard input as strict UTF-8 (one leading byte-order mark dropped)
-    // and hands it to saveFileList. When it cannot be read or decoded, writes
-    // "stdin read error." and a line feed to standard error and writes no file.
+    // and hands it to saveFileList as it comes. When it cannot be read or decoded,
+    // anywhere, writes "stdin read error." and a line feed to standard error, once
+    // all of it has been read, and writes no file.
     void saveFile(std::string_view path, std::string_view encode,
                   std::optional<std::string_view> head, std::string_view prpty);
 
-    // Writes the HTML document for text to path in the encoding that encode selects,
-    // declared under declaredName(encode), in one atomic write (see atomicFile for
-    // what each kind of path gets). False when no file was written (a folder missing, a write
-    // refused, a character with no form in the encoding, or textUnchanged, asked
-    // just before the file takes the path, saying the text moved under the
-    // conversion); path is then unchanged.
-    bool saveFileList(std::string_view text, std::string_view path, std::string_view encode,
-                      std::optional<std::string_view> head, std::string_view prpty,
-                      const std::function<bool()>& textUnchanged = {});
+    // Writes the HTML document for the text that text gives, part by part, to path
+    // in the encoding that encode selects, declared under declaredName(encode), in
+    // one atomic write (see atomicFile for what each kind of path gets): nothing
+    // reaches path before the whole document is on disk. False when no file was
+    // written (a folder missing, a write refused, a character with no form in the
+    // encoding, or text failing or changing under the conversion); path is then
+    // unchanged, and text has given what it gave up to the failure.
+    bool saveFileList(inputReader& text, std::string_view path, std::string_view encode,
+                      std::optional<std::string_view> head, std::string_view prpty);
 };
 
 // The whole program: argv as the host passes it. Always returns 0, the exit status.

@@ -1,8 +1,12 @@
 // Shows the command-line contract of the built plindar, run through a pipe:
 // the descriptor line, the arguments and their defaults, bad input, the
-// encodings and the atomic write, byte for byte.
+// encodings and the atomic write, byte for byte, and the same outcome when the
+// input comes slowly, a few bytes a read.
+#include "encoder.h"
 #include "plindar_run.h"
 #include "reference_dialect.h"
+#include "utf8.h"
+#include "whole_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +170,65 @@ INSTANTIATE_TEST_SUITE_P(Table, PlindarBadInput, testing::Values(
     badInputCase{"",              stdinKind::folder,      "standard input cannot be read"}));
 // clang-format on
 
+struct slowPipeCase {
+    std::string input;
+    std::vector<std::string> options; // after the output path
+    std::size_t writeSize;            // bytes a read
+    const char* what;
+};
+
+class PlindarSlowPipe : public testing::TestWithParam<slowPipeCase> {};
+
+// The outcome of the whole input at once, worked out the literal way: the
+// diagnostic for text that is not UTF-8, else the document in the encoding, or no
+// file when a character has no form in it.
+TEST_P(PlindarSlowPipe, GivesTheOutcomeOfTheWholeInput) {
+    const slowPipeCase& c = GetParam();
+    const std::string encode = c.options.empty() ? "UTF-8" : c.options[0];
+    const std::string prpty = c.options.size() > 2 ? c.options[2] : "none";
+    const bool valid = plindar_core::isValidUtf8(c.input);
+    std::optional<std::string> expected;
+    if (valid) {
+        expected = reference::convertWhole(
+            reference::document(plindar_core::dropByteOrderMark(c.input), encode, "head", prpty),
+            plindar_core::selectEncoding(encode));
+    }
+
+    tempFolder folder;
+    ASSERT_TRUE(writeFile(folder / "out.html", "earlier"));
+    plindar_test::launch how;
+    how.args = {folder / "out.html"};
+    how.args.insert(how.args.end(), c.options.begin(), c.options.end());
+    how.input = c.input;
+    how.writeSize = c.writeSize;
+    const auto run = runPlindar(how);
+    expectQuietRun(run);
+    EXPECT_EQ(valid ? "" : "stdin read error.\n", run.err) << c.what;
+    EXPECT_EQ("", run.unreadInput) << c.what;
+    EXPECT_EQ(expected.value_or("earlier"), readFile(folder / "out.html")) << c.what;
+    EXPECT_EQ(std::vector<std::string>{"out.html"}, folder.names());
+}
+
+const std::string slowCsv = "\xEF\xBB\xBF名前,数量,備考\n"
+                            "りんご,3,\"赤い, 甘い\"\n\n\n"
+                            "みかん,12,\"箱入り \"\"特選\"\"\"\n"
+                            "ぶどう,5,\"二行に\nわたる\"\r\n" +
+                            std::string(70, '\n') + "¥100,x,\"end\"";
+const std::string slowStyles = "40;;#000000;b;;,20;right;#C00000;;i;,;;#000000;;;u";
+const std::string emoji = "\xF0\x9F\x8D\x8E";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PlindarSlowPipe, testing::Values(
+    slowPipeCase{slowCsv,                       {},                                   1, "UTF-8, a byte a read"},
+    slowPipeCase{slowCsv,                       {"Shift-JIS", "head", slowStyles},    3, "Shift-JIS, styled"},
+    slowPipeCase{slowCsv,                       {"JIS", "head", slowStyles},          2, "ISO-2022-JP keeps its state from read to read"},
+    slowPipeCase{slowCsv,                       {"EUC"},                              5, "EUC-JP"},
+    slowPipeCase{"h\n\"a\n" + slowCsv,          {"UTF-8", "head", slowStyles},        7, "a quote never closed"},
+    slowPipeCase{slowCsv + emoji + "\n",         {"Shift-JIS"},                        4, "an emoji late: no file, no message"},
+    slowPipeCase{slowCsv + "\xFF\n",             {},                                   4, "byte 255 late: the diagnostic"},
+    slowPipeCase{emoji + slowCsv + "\xE3\x81",    {"Shift-JIS"},                        6, "an emoji early, then a character cut short at the end: the diagnostic"}));
+// clang-format on
+
 TEST(PlindarInput, ArgumentsThatAreNotUtf8GiveNoFileAndNoMessage) {
     tempFolder folder;
     const std::vector<std::vector<std::string>> cases = {
@@ -227,6 +290,35 @@ TEST(PlindarWrite, FailedWritesLeaveEverythingAsItWas) {
     }
     EXPECT_EQ(std::vector<std::string>{"taken"}, folder.names());
     EXPECT_TRUE(std::filesystem::is_empty(folder / "taken"));
+}
+
+// Shows that the path keeps its earlier content while the input is still coming,
+// however much of it has been converted: here all the parts but the last.
+TEST(PlindarWrite, NothingReachesThePathBeforeTheInputEnds) {
+    tempFolder folder;
+    ASSERT_TRUE(writeFile(folder / "out.html", "earlier"));
+    std::string first = "h\n";
+    std::string rows = "<TR>\n<TH NOWRAP>h</TH>\n</TR>\n";
+    for (int k = 0; first.size() < (std::size_t{3} << 20); ++k) {
+        first += "りんご," + std::to_string(k) + "\n";
+        rows += "<TR>\n<TD NOWRAP>りんご</TD>\n<TD NOWRAP>" + std::to_string(k) + "</TD>\n</TR>\n";
+    }
+    plindar_test::launch how;
+    how.args = {folder / "out.html"};
+    how.feed = [&](int fd) {
+        std::vector<std::string_view> pieces;
+        for (std::size_t at = 0; at < first.size(); at += 65'536) {
+            pieces.push_back(std::string_view(first).substr(at, 65'536));
+        }
+        pieces.emplace_back(); // waits until the last piece has been read
+        ASSERT_TRUE(plindar_test::writeInReads(fd, pieces));
+        EXPECT_EQ("earlier", readFile(folder / "out.html"));
+        ASSERT_TRUE(plindar_test::writeInReads(fd, {"last"}));
+    };
+    expectQuietRun(runPlindar(how));
+    rows += "<TR>\n<TD NOWRAP>last</TD>\n</TR>\n";
+    EXPECT_EQ(documentAround("UTF-8", rows), readFile(folder / "out.html"));
+    EXPECT_EQ(std::vector<std::string>{"out.html"}, folder.names());
 }
 
 TEST(PlindarWrite, NewFileGetsTheUmasksPermissionsAndA255ByteNameWorks) {

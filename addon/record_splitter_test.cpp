@@ -1,6 +1,7 @@
 // Shows that importText4 and its lazy cutter give the dialect's elements, with a
-// genuine "dummy" kept, that the one-pass field cut agrees with them, and that
-// importText5 unquotes without touching U+0007.
+// genuine "dummy" kept, that the one-pass field cut agrees with them however the
+// text is cut into parts, and that importText5 unquotes without touching U+0007,
+// in one piece or in many.
 #include "record_splitter.h"
 
 #include "reference_dialect.h"
@@ -9,13 +10,16 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using plindar_core::basicFunc::cutter;
 using plindar_core::basicFunc::emptyRecords;
-using plindar_core::basicFunc::forEachField;
+using plindar_core::basicFunc::fieldStream;
 using plindar_core::basicFunc::importText4;
 using plindar_core::basicFunc::importText5;
+using plindar_core::basicFunc::pieceEnd;
+using plindar_core::basicFunc::unquoter;
 
 namespace {
 
@@ -108,28 +112,44 @@ std::vector<std::vector<std::string>> recordsOf(std::string_view text) {
     return records;
 }
 
-// What forEachField hands out, gathered into records.
-std::vector<std::vector<std::string>> handedOut(std::string_view text, emptyRecords empties) {
+// What fieldStream hands out for text, given in parts of the sizes that partSize
+// picks (the whole text at once without it), gathered into records.
+std::vector<std::vector<std::string>> handedOut(std::string_view text, emptyRecords empties,
+                                                std::mt19937* partSize = nullptr) {
     std::vector<std::vector<std::string>> records(1);
-    forEachField(
-        text,
-        [&records](std::string_view field, bool endsRecord) {
-            records.back().emplace_back(field);
-            if (endsRecord) {
-                records.emplace_back();
-            }
+    std::string field;
+    const auto gather = [&](std::string_view piece, pieceEnd end) {
+        field += piece;
+        if (end == pieceEnd::more) {
             return true;
-        },
-        empties);
+        }
+        records.back().push_back(std::exchange(field, {}));
+        if (end == pieceEnd::record) {
+            records.emplace_back();
+        }
+        return true;
+    };
+    fieldStream fields(empties);
+    while (true) {
+        // Parts of 0 to 150 bytes: empty ones, and cuts in and around the 64-byte blocks.
+        const std::size_t size = partSize ? (*partSize)() % 151 : text.size();
+        EXPECT_TRUE(fields.put(text.substr(0, size), gather));
+        if (size >= text.size()) {
+            break;
+        }
+        text.remove_prefix(size);
+    }
+    EXPECT_TRUE(fields.finish(gather));
     records.pop_back();
     return records;
 }
 
-// Shows that the one-pass cut gives the fields of the two cuts, and that leaving
-// empty records out leaves out nothing else, never the first record, and all of
-// a long run of blank lines but its first block's share. Runs of line feeds of
-// every length around the 64-byte blocks are mixed in.
-TEST(ForEachField, GivesTheFieldsOfTheTwoCutsAndMayLeaveOutEmptyRecords) {
+// Shows that the one-pass cut gives the fields of the two cuts, in one part or
+// cut anywhere into many, and that leaving empty records out leaves out nothing
+// else, never the first record, and all of a long run of blank lines but its
+// first block's share. Runs of line feeds of every length around the 64-byte
+// blocks are mixed in.
+TEST(FieldStream, GivesTheFieldsOfTheTwoCutsAndMayLeaveOutEmptyRecords) {
     std::mt19937 random(20261219);
     const std::string alphabet = "ab\",\n\"";
     const std::vector<std::string> isEmpty = {""};
@@ -149,8 +169,10 @@ TEST(ForEachField, GivesTheFieldsOfTheTwoCutsAndMayLeaveOutEmptyRecords) {
                      std::to_string(round));
         const auto expected = recordsOf(text);
         ASSERT_EQ(expected, handedOut(text, emptyRecords::handOut));
+        ASSERT_EQ(expected, handedOut(text, emptyRecords::handOut, &random));
 
-        const auto shortened = handedOut(text, emptyRecords::mayLeaveOut);
+        const auto shortened =
+            handedOut(text, emptyRecords::mayLeaveOut, round % 2 == 0 ? &random : nullptr);
         ASSERT_FALSE(shortened.empty());
         EXPECT_EQ(expected.front(), shortened.front());
         // What is left out must be empty records only, in order.
@@ -168,6 +190,18 @@ TEST(ForEachField, GivesTheFieldsOfTheTwoCutsAndMayLeaveOutEmptyRecords) {
     // block with that record's end, and at most 63 at its own end.
     const std::string text = "h\n" + std::string(1000, '\n') + "a";
     EXPECT_LE(handedOut(text, emptyRecords::mayLeaveOut).size(), 2u + 63 + 63);
+    // Cut into parts at the line feeds' block edges, the run is skipped just as well.
+    fieldStream fields(emptyRecords::mayLeaveOut);
+    std::size_t handed = 0;
+    const auto count = [&handed](std::string_view, pieceEnd end) {
+        handed += end == pieceEnd::record;
+        return true;
+    };
+    for (std::size_t at = 0; at < text.size(); at += 64) {
+        fields.put(std::string_view(text).substr(at, 64), count);
+    }
+    fields.finish(count);
+    EXPECT_LE(handed, 2u + 63 + 63);
 }
 
 struct unquoteCase {
@@ -179,6 +213,22 @@ class ImportText5 : public testing::TestWithParam<unquoteCase> {};
 
 TEST_P(ImportText5, RemovesQuotesAndHalvesPairs) {
     EXPECT_EQ(GetParam().expected, importText5(GetParam().field)) << "field: " << GetParam().field;
+}
+
+// Cut anywhere, a doubled quote too, the pieces give what the whole field gives.
+TEST_P(ImportText5, GivesTheSameInPiecesCutAnywhere) {
+    const std::string_view field = GetParam().field;
+    for (std::size_t cut = 0; cut <= field.size(); ++cut) {
+        for (const std::size_t second : {cut, field.size()}) {
+            std::string out;
+            unquoter unquote;
+            const auto append = [&out](std::string_view piece) { out += piece; };
+            unquote.put(field.substr(0, cut), false, append);
+            unquote.put(field.substr(cut, second - cut), false, append); // empty or not
+            unquote.put(field.substr(second), true, append);
+            EXPECT_EQ(GetParam().expected, out) << "field: " << field << ", cut at " << cut;
+        }
+    }
 }
 
 // clang-format off

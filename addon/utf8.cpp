@@ -12,6 +12,20 @@ bool isValidUtf8(std::string_view bytes) {
     return simdjson::validate_utf8(bytes.data(), bytes.size());
 }
 
+std::size_t unfinishedTail(std::string_view bytes) {
+    // A character is at most four bytes long, so its first byte stands at most three
+    // bytes before the end when the end cuts it.
+    for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - k]);
+        if ((byte & 0xC0) == 0x80) {
+            continue; // a continuation byte: the character began earlier
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > k ? k : 0;
+    }
+    return 0;
+}
+
 std::string_view dropByteOrderMark(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);

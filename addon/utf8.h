@@ -2,6 +2,7 @@
 // input and in its arguments.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace plindar_core {
@@ -10,6 +11,12 @@ namespace plindar_core {
 // code points above U+10FFFF, stray continuation bytes and truncated sequences.
 // NUL and noncharacters such as U+FFFF are valid text.
 bool isValidUtf8(std::string_view bytes);
+
+// How many bytes at the end begin a character that they do not finish (0 to 3).
+// A text that comes in parts is checked part by part with these bytes moved to
+// the front of the next part: cut there, well-formed text falls into well-formed
+// parts, and text that is not falls into at least one part that is not.
+std::size_t unfinishedTail(std::string_view bytes);
 
 // The text without one leading byte-order mark (EF BB BF); unchanged when it has none.
 std::string_view dropByteOrderMark(std::string_view text);

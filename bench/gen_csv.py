@@ -17,7 +17,8 @@ KIND is one of
   blank-lines  a header line, a million blank lines and one data row
                (SIZE_MB is ignored)
 SIZE_MB counts 1,000,000 bytes; rows are whole, so a file ends at the first
-row boundary at or after the size.
+row boundary at or after the size. OUT "-" writes to standard output, so that a
+large input can go straight into a pipe without ever being on disk.
 """
 
 import argparse
@@ -142,8 +143,10 @@ def generate(kind, size, out, rng):
             words.append(en_word(rng))
             words.append(rng.choice([" ", " ", " ", ", ", "\n"]))
         block = "".join(words).encode()
-        repeat = max(1, (size - 16) // len(block))
-        out.write(block * repeat + b'"\n')
+        # Block by block, so that a field of gigabytes needs no more memory than one.
+        for _ in range(max(1, (size - 16) // len(block))):
+            out.write(block)
+        out.write(b'"\n')
     elif kind == "blank-lines":
         out.write(b"id,note\n" + b"\n" * 1_000_000 + b"1,last\n")
     else:
@@ -158,6 +161,10 @@ def main():
     parser.add_argument("--seed", type=int, default=20261218)
     args = parser.parse_args()
     rng = random.Random(f"{args.seed}:{args.kind}:{args.size_mb}")
+    if args.out == "-":
+        generate(args.kind, int(args.size_mb * MB), sys.stdout.buffer, rng)
+        sys.stdout.buffer.flush()
+        return
     with open(args.out, "wb") as out:
         generate(args.kind, int(args.size_mb * MB), out, rng)
 

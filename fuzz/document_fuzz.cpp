@@ -1,7 +1,7 @@
 // Fuzzes the whole document builder: the document is the one the reference
-// builds in memory, it opens with the head and closes with the tail, and a sink
-// that refuses bytes makes the build fail with what it took a prefix of the
-// document.
+// builds in memory, it opens with the head and closes with the tail, the text
+// put in parts of random sizes gives the same document, and a sink that refuses
+// bytes makes the build fail with what it took a prefix of the document.
 #include "byte_sink.h"
 #include "fuzz_check.h"
 #include "html_writer.h"
@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -65,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(doc.compare(0, head.size(), head) == 0);
     FUZZ_REQUIRE(doc.compare(doc.size() - tail.size(), tail.size(), tail) == 0);
     FUZZ_REQUIRE(doc == reference::document(args->text, args->encode, args->head, args->prpty));
+
+    // Parts of 0 to 70 bytes, so that cuts fall inside and around the 64-byte blocks,
+    // the same for the same input.
+    std::minstd_rand partSize(static_cast<unsigned>(std::hash<std::string_view>{}(args->text)));
+    plindar_core::stringSink parted;
+    plindar_core::documentBuilder document(args->encode, args->head, styles, parted);
+    for (std::string_view rest = args->text; !rest.empty();) {
+        const std::size_t size = std::min<std::size_t>(partSize() % 71, rest.size());
+        FUZZ_REQUIRE(document.put(rest.substr(0, size)));
+        rest.remove_prefix(size);
+    }
+    FUZZ_REQUIRE(document.finish());
+    FUZZ_REQUIRE(parted.text == doc);
 
     plindar_test::refusingSink limited({.bytes = doc.size() * args->limitPercent / 100});
     const bool whole =

@@ -1,5 +1,6 @@
-// Fuzzes the field unquoting (importText5 and unquotedPieces) against the
-// three literal passes, with the invariants a field must keep.
+// Fuzzes the field unquoting (importText5, unquotedPieces and the unquoter that
+// takes a field in pieces) against the three literal passes, with the invariants
+// a field must keep.
 #include "fuzz_check.h"
 #include "record_splitter.h"
 #include "reference_dialect.h"
@@ -37,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plindar_core::basicFunc::unquotedPieces(field,
                                             [&pieces](std::string_view piece) { pieces += piece; });
     FUZZ_REQUIRE(pieces == out);
+
+    // Cut into pieces of 1 to 4 bytes, as the field's length picks them.
+    std::string unquoted;
+    plindar_core::basicFunc::unquoter unquote;
+    for (std::size_t at = 0, step = size % 4 + 1; at < size; at += step) {
+        unquote.put(field.substr(at, step), at + step >= size,
+                    [&unquoted](std::string_view piece) { unquoted += piece; });
+    }
+    FUZZ_REQUIRE(size == 0 || unquoted == out);
 
     // A quote-free field is the field; otherwise only quote characters go.
     const std::size_t quotes = reference::quotes(field);

@@ -1,5 +1,6 @@
 // Fuzzes the strict UTF-8 check against the table of well-formed byte sequences,
-// and the dropping of one leading byte-order mark.
+// the check part by part, cut anywhere, with the unfinished character of each
+// part carried to the next, and the dropping of one leading byte-order mark.
 #include "fuzz_check.h"
 #include "utf8.h"
 
@@ -53,6 +54,25 @@ bool wellFormed(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     FUZZ_REQUIRE(plindar_core::isValidUtf8(bytes) == wellFormed(bytes));
+
+    // The first byte picks how many bytes each read adds to what the part before
+    // kept: the character its end cuts, which the part then goes without.
+    if (!bytes.empty()) {
+        const std::size_t step = static_cast<unsigned char>(bytes[0]) % 9 + 1;
+        std::size_t start = 0, kept = 0;
+        for (;;) {
+            const std::string_view part = bytes.substr(start, kept + step);
+            const bool last = start + part.size() == size;
+            kept = last ? 0 : plindar_core::unfinishedTail(part);
+            FUZZ_REQUIRE(kept <= 3 && kept <= part.size());
+            const bool valid = plindar_core::isValidUtf8(part.substr(0, part.size() - kept));
+            if (!valid || last) {
+                FUZZ_REQUIRE(valid == wellFormed(bytes));
+                break;
+            }
+            start += part.size() - kept;
+        }
+    }
 
     const std::string_view rest = plindar_core::dropByteOrderMark(bytes);
     const bool mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";

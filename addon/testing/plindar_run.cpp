@@ -5,9 +5,11 @@
 #include "test_paths.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +45,40 @@ bool makePipe(int (&ends)[2]) {
     return pipe2(ends, O_CLOEXEC) == 0;
 }
 
+// Writes all of bytes; false when the pipe took no more.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 } // namespace
+
+bool writeInReads(int fd, const std::vector<std::string_view>& pieces) {
+    for (const std::string_view piece : pieces) {
+        // Bytes still in the pipe would join this piece in one read.
+        for (int waiting = 1; waiting > 0;) {
+            if (ioctl(fd, FIONREAD, &waiting) != 0) {
+                return false;
+            }
+            if (waiting > 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+        if (!writeAll(fd, piece)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 plindarRun::plindarRun(const launch& how) {
     // A program that leaves its input unread must not kill the test with SIGPIPE.
@@ -57,6 +92,8 @@ plindarRun::plindarRun(const launch& how) {
         inRead = stdinFd = ends[0];
         inWrite = ends[1];
         input = how.input;
+        writeSize = how.writeSize;
+        feed = how.feed;
     } else if (how.kind == stdinKind::regularFile) {
         std::string path = how.stdinPath;
         if (path.empty()) {
@@ -130,16 +167,18 @@ plindarRun::plindarRun(const launch& how) {
     }
     if (inWrite >= 0) {
         feeder = std::thread([this] {
-            std::string_view rest = input;
-            while (!rest.empty()) {
-                const ssize_t written = write(inWrite, rest.data(), rest.size());
-                if (written < 0 && errno == EINTR) {
-                    continue;
+            // A write that fails means the program stopped reading: that is what some
+            // tests look for.
+            if (feed) {
+                feed(inWrite);
+            } else if (writeSize == 0) {
+                (void)writeAll(inWrite, input);
+            } else {
+                std::vector<std::string_view> pieces;
+                for (std::size_t at = 0; at < input.size(); at += writeSize) {
+                    pieces.push_back(std::string_view(input).substr(at, writeSize));
                 }
-                if (written <= 0) {
-                    break; // the program stopped reading: that is what some tests look for
-                }
-                rest.remove_prefix(static_cast<std::size_t>(written));
+                (void)writeInReads(inWrite, pieces);
             }
             closeIfOpen(inWrite);
         });

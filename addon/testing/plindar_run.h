@@ -6,8 +6,10 @@
 
 #include "files.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <thread>
@@ -24,6 +26,12 @@ struct launch {
     std::vector<std::string> args; // after the program name
     std::string input;             // the bytes on standard input, through a pipe or a file
     stdinKind kind = stdinKind::pipe;
+    // pipe only: the input in writes of this many bytes, each once the program has
+    // read the one before, so that each is one read of its own (0: as the pipe takes it)
+    std::size_t writeSize = 0;
+    // pipe only: writes the input itself, in place of input, on the feeder's thread;
+    // the pipe is closed when it returns
+    std::function<void(int fd)> feed;
     std::string stdinPath;               // regularFile: this file as it stands, in place of input
     std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the run alone
     int stdinFd = -1;                    // descriptor: standard input
@@ -62,6 +70,8 @@ public:
 private:
     tempFolder scratch; // the input file or folder, when standard input is one
     std::string input;  // pipe only: what the feeder writes
+    std::size_t writeSize = 0;
+    std::function<void(int fd)> feed;
     pid_t pid = -1;
     int inWrite = -1; // pipe only: the feeder's end
     int inRead = -1;  // pipe only: kept, so that what the run left unread can be taken
@@ -70,6 +80,12 @@ private:
     std::thread feeder, outReader, errReader;
     runResult result;
 };
+
+// Writes each piece into the pipe fd once the pipe is empty, so that a reader
+// blocked on the other end takes exactly that piece with its next read; true when
+// every piece went in. The wait ends as soon as the pipe is emptied, by the reader
+// or by whoever takes what it left.
+bool writeInReads(int fd, const std::vector<std::string_view>& pieces);
 
 // Runs plindar as described, to its end.
 runResult runPlindar(const launch& how);
