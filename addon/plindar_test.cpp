@@ -190,7 +190,8 @@ TEST_P(PlindarSlowPipe, GivesTheOutcomeOfTheWholeInput) {
     std::optional<std::string> expected;
     if (valid) {
         expected = reference::convertWhole(
-            reference::document(plindar_core::dropByteOrderMark(c.input), encode, "head", prpty),
+            reference::document(plindar_core::dropByteOrderMark(c.input),
+                                plindar_core::declaredName(encode), "head", prpty),
             plindar_core::selectEncoding(encode));
     }
 
