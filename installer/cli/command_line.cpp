@@ -194,9 +194,13 @@ int runCommandLine(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VESKAInstaller"));
     QCoreApplication::setApplicationVersion(QStringLiteral(INSTALLER_VERSION));
+    // Before the options are made: the parser takes its own texts then.
     QTranslator translator;
     if (loadInstallerTranslation(translator, QLocale()))
         QCoreApplication::installTranslator(&translator);
+    QTranslator qtTranslator;
+    if (loadQtTranslation(qtTranslator, QLocale()))
+        QCoreApplication::installTranslator(&qtTranslator);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
