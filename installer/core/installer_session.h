@@ -62,11 +62,11 @@ public:
     // thread has no work of the pass in hand.
     const copyProgress* copyInHand() const;
     // Asks the pass to stop while copyThread has its work in hand: the copy
-    // in hand fails at its next step and leaves the installed item as it
-    // was (an add-on already renamed in stays), no further add-on is begun,
-    // no end notice is shown and finFlg is not set; passStopped follows
-    // once the work is back. False, changing nothing, when copyThread has
-    // no work of the pass in hand.
+    // in hand fails at its next step of bytes and leaves the installed item
+    // as it was (one whose bytes are all over is flushed and renamed in as
+    // usual), no further add-on is begun, no end notice is shown and finFlg
+    // is not set; passStopped follows once the work is back. False,
+    // changing nothing, when copyThread has no work of the pass in hand.
     bool stopPass();
 
     // Reads the settings file and fills destPath and destFullPath, then shows
