@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
     QTranslator translator;
     if (loadInstallerTranslation(translator, QLocale()))
         QCoreApplication::installTranslator(&translator);
+    QTranslator qtTranslator;
+    if (loadQtTranslation(qtTranslator, QLocale()))
+        QCoreApplication::installTranslator(&qtTranslator);
 
     desktopServices services;
     VESKAInstallerAppDelegate delegate(services);

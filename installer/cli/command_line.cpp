@@ -3,6 +3,7 @@
 #include "answering_sheet_host.h"
 #include "installer_item.h"
 #include "installer_translation.h"
+#include "pass_report.h"
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStringList>
@@ -13,17 +14,6 @@ namespace {
 
 const QString ticked = QStringLiteral("1");
 const QString unticked = QStringLiteral("0");
-
-// The window's own lines for a failure, with their translations.
-QString installFailureLine(const QString& name, const QString& reason) {
-    return QCoreApplication::translate("installerSession", "Could not install \"%1\": %2")
-        .arg(name, reason);
-}
-
-QString trashFailureLine(const QString& name, const QString& reason) {
-    return QCoreApplication::translate("installerSession", "Could not move \"%1\" to the Trash: %2")
-        .arg(name, reason);
-}
 
 } // namespace
 
@@ -170,15 +160,8 @@ void commandLine::printPlan(const passPlan& plan, const commandRequest& request)
         }
         out << Qt::endl;
     }
-    if (request.kind == commandKind::uninstall) {
-        out << tr("To move to the Trash: %1.").arg(plan.count(planAction::trash)) << Qt::endl;
-        return;
-    }
-    out << tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
-               .arg(plan.count(planAction::installNew))
-               .arg(plan.count(planAction::replace))
-               .arg(plan.count(planAction::keep))
-               .arg(plan.count(planAction::ask))
+    out << passReport::planCounts(plan, request.kind == commandKind::uninstall ? passKind::uninstall
+                                                                               : passKind::install)
         << Qt::endl;
 }
 
@@ -199,35 +182,25 @@ void commandLine::printAccount() {
             out << tr("Moved \"%1\" to the Trash.").arg(entry.name);
             break;
         case addonOutcome::failed:
-            out << (account.kind == passKind::uninstall
-                        ? trashFailureLine(entry.name, entry.reason)
-                        : installFailureLine(entry.name, entry.reason));
+            out << passReport::failureLine(account.kind, entry.name, entry.reason);
             break;
         }
         out << Qt::endl;
     }
-    if (account.kind == passKind::uninstall) {
-        out << tr("Moved to the Trash: %1, failed: %2.")
-                   .arg(account.count(addonOutcome::trashed))
-                   .arg(account.count(addonOutcome::failed))
-            << Qt::endl;
-        return;
-    }
-    out << tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
-               .arg(account.count(addonOutcome::installed))
-               .arg(account.count(addonOutcome::replaced))
-               .arg(account.count(addonOutcome::kept))
-               .arg(account.count(addonOutcome::failed))
-        << Qt::endl;
+    out << passReport::accountCounts(account) << Qt::endl;
 }
 
 int runCommandLine(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VESKAInstaller"));
     QCoreApplication::setApplicationVersion(QStringLiteral(INSTALLER_VERSION));
+    // Before the options are made: the parser takes its own texts then.
     QTranslator translator;
     if (loadInstallerTranslation(translator, QLocale()))
         QCoreApplication::installTranslator(&translator);
+    QTranslator qtTranslator;
+    if (loadQtTranslation(qtTranslator, QLocale()))
+        QCoreApplication::installTranslator(&qtTranslator);
     QTextStream out(stdout);
     QTextStream err(stderr);
 

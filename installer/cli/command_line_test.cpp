@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -372,7 +373,8 @@ TEST_F(commandLineTest, helpAndVersion) {
 }
 
 // Shows the messages in Japanese under a Japanese locale, which Qt takes
-// from LANG even where the system lacks the locale's data.
+// from LANG even where the system lacks the locale's data: the program's
+// own and Qt's.
 TEST_F(commandLineTest, japaneseLocaleSpeaksJapanese) {
     offerThree();
     runResult result = run(withItems({"--install"}), "ja_JP.UTF-8");
@@ -395,6 +397,19 @@ TEST_F(commandLineTest, japaneseLocaleSpeaksJapanese) {
     EXPECT_EQ(result.err, lines({"VESKAInstaller のウィンドウにはディスプレイが要ります。"
                                  "ディスプレイがなければ --list、--install、--uninstall、--help、"
                                  "--version のどれかを付けてください。"}));
+
+    // Qt's own lines, the usage and the parser's errors, from Qt's translation,
+    // which scripts/setup installs (qt6-translations-l10n).
+    ASSERT_TRUE(
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm"));
+    result = run({"--help"}, "ja_JP.UTF-8");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.startsWith("使い方: ")) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("\nオプション:\n")) << result.out.toStdString();
+    result = run({"--bogus"}, "ja_JP.UTF-8");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_TRUE(result.err.startsWith("'bogus' は未知のオプションです。\n"))
+        << result.err.toStdString();
 }
 
 // Shows the folder search of an installed program: with no --item-folder

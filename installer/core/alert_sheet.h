@@ -22,6 +22,9 @@ struct alertSheetTexts {
     // The button that Escape and closing the sheet press, by its return code;
     // none (or a button the sheet lacks) leaves the sheet waiting for a button.
     std::optional<alertReturnCode> escapeButton;
+    // What the sheet says of this case in particular (which add-on, what
+    // was done), shown below the message; empty for none.
+    QString informativeText = QString();
     // A long text the sheet holds back until asked, scrollable (every line
     // of a long list of failures); empty for none.
     QString detailedText = QString();

@@ -100,23 +100,24 @@ bool desktopServices::removeItem(const QString& path, QString* reason) {
     return true;
 }
 
-bool desktopServices::replaceWithCopy(const QString& source, const QString& target,
-                                      QString* reason) {
+bool desktopServices::replaceWithCopy(const QString& source, const QString& target, QString* reason,
+                                      copyProgress* progress) {
     if (isRealFolder(target)) {
         setReason(reason, QCoreApplication::translate("desktopServices", "a folder is in the way"));
         return false;
     }
     stagedCopy copy(target, copyKind);
-    if (copy.copyFrom(source) && copy.replaceTarget())
+    if (copy.copyFrom(source, progress) && copy.replaceTarget())
         return true;
     setReason(reason, copy.errorText());
     return false;
 }
 
 bool desktopServices::replaceFolderWithCopy(const QString& source, const QString& target,
-                                            QString* asidePath, QString* reason) {
+                                            QString* asidePath, QString* reason,
+                                            copyProgress* progress) {
     stagedCopy copy(target, copyKind);
-    if (copy.copyFrom(source) && copy.swapWithFolder()) {
+    if (copy.copyFrom(source, progress) && copy.swapWithFolder()) {
         if (asidePath)
             *asidePath = copy.asidePath();
         return true;
@@ -145,6 +146,7 @@ void desktopServices::waitOneSecond() {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     // Timers and painting go on; a click cannot start a second pass inside
-    // the copy phase of this one.
+    // the copy phase of this one. On the copy phase's own thread this is a
+    // plain wait, and the window's thread goes on as it likes.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

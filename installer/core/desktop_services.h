@@ -8,7 +8,9 @@
 
 // One object serves the add-on list and the passes. Every operation works on
 // absolute paths given as text; none of them throws. The virtual ones are
-// seams where a test puts in a failure or counts a call.
+// seams where a test puts in a failure or counts a call. The file
+// operations keep no state, so the copy phase may call them from a thread
+// of its own while the window's thread reads files through the same object.
 class desktopServices {
 public:
     desktopServices();
@@ -62,8 +64,9 @@ public:
     // flushed to disk and then renamed over target. On failure returns false
     // with the system's reason in *reason when given; target is then as it
     // was and no auxiliary file is left. A folder at target makes it fail.
+    // progress, when given, follows the bytes and can cancel the copy.
     virtual bool replaceWithCopy(const QString& source, const QString& target,
-                                 QString* reason = nullptr);
+                                 QString* reason = nullptr, copyProgress* progress = nullptr);
     // Puts a copy of the regular file at source in the place of the folder
     // at target: the copy is made whole beside it, as above, and exchanged
     // with the folder, so that target holds the folder or the whole copy at
@@ -71,16 +74,17 @@ public:
     // The folder is then whole at *asidePath, under an auxiliary name, for
     // the caller to remove. On failure returns false with the reason in
     // *reason when given; the folder is then at target as it was and no
-    // auxiliary item is left.
+    // auxiliary item is left. progress as for replaceWithCopy.
     virtual bool replaceFolderWithCopy(const QString& source, const QString& target,
-                                       QString* asidePath, QString* reason = nullptr);
+                                       QString* asidePath, QString* reason = nullptr,
+                                       copyProgress* progress = nullptr);
 
     // Moves the item at path to the platform's trash and returns once it is
     // there; false, with the reason in *reason when given, when it is not.
     virtual bool moveToTrash(const QString& path, QString* reason = nullptr);
 
-    // Waits one second while the event loop keeps running, user input held
-    // back until the wait is over.
+    // Waits one second while the event loop of the calling thread keeps
+    // running, user input held back until the wait is over.
     virtual void waitOneSecond();
 
 private:

@@ -104,6 +104,40 @@ INSTANTIATE_TEST_SUITE_P(cases, failedCopyTest, testing::Values(
     copyFailureCase{"target folder gone",  "dst",     "missing/dst",   "No such file or directory"}));
 // clang-format on
 
+// Shows that a copy reports its bytes as they go over, and that a cancelled
+// one fails with its reason, keeps the target (a file or a folder) and
+// leaves nothing, unnamed or named.
+TEST_F(desktopServicesTest, copyFollowsProgressAndCancels) {
+    const QByteArray bytes(3 * 1024 * 1024 + 5, 'b');
+    writeFile(path("src"), bytes);
+    copyProgress followed;
+    ASSERT_TRUE(services.replaceWithCopy(path("src"), path("dst"), nullptr, &followed));
+    EXPECT_EQ(followed.total, bytes.size());
+    EXPECT_EQ(followed.copied, bytes.size());
+    EXPECT_EQ(readFile(path("dst")), bytes);
+
+    writeFile(path("dst"), "installed");
+    writeFile(path("Tool/inside"), "x");
+    const QStringList entries = folderEntries(root.path());
+    for (const auxiliaryKind kind :
+         {auxiliaryKind::unnamedWherePossible, auxiliaryKind::namedOnly}) {
+        services.setAuxiliaryKind(kind);
+        copyProgress cancelled;
+        cancelled.cancelled = true;
+        QString reason;
+        EXPECT_FALSE(services.replaceWithCopy(path("src"), path("dst"), &reason, &cancelled));
+        EXPECT_EQ(reason, "Operation canceled");
+        QString aside;
+        EXPECT_FALSE(
+            services.replaceFolderWithCopy(path("src"), path("Tool"), &aside, &reason, &cancelled));
+        EXPECT_EQ(reason, "Operation canceled");
+        EXPECT_EQ(cancelled.copied, 0);
+        EXPECT_EQ(readFile(path("dst")), "installed");
+        EXPECT_EQ(readFile(path("Tool/inside")), "x");
+        EXPECT_EQ(folderEntries(root.path()), entries);
+    }
+}
+
 // Shows that the copy named from the start, the fallback where the system
 // has no unnamed files, gives the same copy and leaves nothing else.
 TEST_F(desktopServicesTest, namedCopyGivesSameCopy) {

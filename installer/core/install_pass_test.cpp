@@ -5,6 +5,7 @@
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -150,6 +151,13 @@ TEST_F(installPassTest, sheetTextsAreExact) {
     EXPECT_EQ(question.otherButton, "Replace");
     EXPECT_EQ(question.message, "If select replace, old one replace the new one.");
     EXPECT_EQ(question.escapeButton, std::nullopt);
+    // The dates in the locale's short form, the installed one first.
+    const QLocale locale;
+    EXPECT_EQ(question.informativeText,
+              "Add-on: Tool\nInstalled copy dated: " +
+                  locale.toString(sourceDate.addDays(1).toLocalTime(), QLocale::ShortFormat) +
+                  "\nOffered copy dated: " +
+                  locale.toString(sourceDate.toLocalTime(), QLocale::ShortFormat));
     ASSERT_TRUE(sheets.answer(replace));
     const alertSheetTexts& notice = sheets.last().texts;
     EXPECT_EQ(notice.title, "Execution Finished.");
@@ -157,11 +165,37 @@ TEST_F(installPassTest, sheetTextsAreExact) {
     EXPECT_EQ(notice.alternateButton, QString());
     EXPECT_EQ(notice.otherButton, QString());
     EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
+    EXPECT_EQ(notice.informativeText, "Installed: 0, replaced: 1, kept: 0, failed: 0.");
+    EXPECT_EQ(notice.detailedText, "Replaced:\n  Tool");
     EXPECT_EQ(notice.escapeButton, alertDefaultReturn);
     // finFlg is set as the notice is shown, before it is closed.
     EXPECT_TRUE(session.finFlg);
     EXPECT_TRUE(sheets.answer(alertDefaultReturn));
     EXPECT_EQ(sheets.pendingCount(), 0);
+}
+
+// Shows the end notice's counts and its details, which list every add-on
+// under what was done with it, and the failures with their reasons.
+TEST_F(installPassTest, noticeCountsEachOutcome) {
+    offer("A", "new");
+    offer("B", "new");
+    offer("C", "new");
+    offer("D", "new");
+    install("B", "old", sourceDate.addDays(-1));
+    install("C", "old", sourceDate.addDays(1));
+    list.getInstallerItem();
+    ASSERT_TRUE(QFile::remove(items + "D"));
+    session.itemInstall();
+    ASSERT_TRUE(sheets.answer(dontReplace)); // C, whose installed copy is newer
+    ASSERT_TRUE(endNoticeShown());
+    const alertSheetTexts& notice = sheets.last().texts;
+    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
+    EXPECT_EQ(notice.informativeText,
+              "Installed: 1, replaced: 1, kept: 1, failed: 1.\n"
+              "Could not install \"D\": the copy failed (No such file or directory).");
+    EXPECT_EQ(notice.detailedText,
+              "Installed:\n  A\nReplaced:\n  B\nKept:\n  C\nFailed:\n"
+              "  Could not install \"D\": the copy failed (No such file or directory).");
 }
 
 // Shows two questions one after the other in list order, each answer
@@ -356,8 +390,8 @@ TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
     EXPECT_EQ(readFile(dest + "Small"), "small");
     EXPECT_EQ(folderEntries(dest), QStringList({"Big", "Small"}));
     ASSERT_EQ(before, QStringList({"Big"}));
-    EXPECT_EQ(sheets.last().texts.message,
-              "Push Done Button to Terminate This Application.\n"
+    EXPECT_EQ(sheets.last().texts.informativeText,
+              "Installed: 1, replaced: 0, kept: 0, failed: 1.\n"
               "Could not install \"Big\": the copy failed (File too large).");
     EXPECT_EQ(session.installFailures.size(), 1);
     EXPECT_TRUE(session.finFlg);
@@ -382,12 +416,13 @@ TEST_P(failureCountTest, noticeNamesAtMostTen) {
                                       i);
     EXPECT_EQ(session.installFailures, expected);
     const alertSheetTexts& notice = sheets.last().texts;
-    QStringList shown = {"Push Done Button to Terminate This Application."};
+    QStringList shown = {QString("Installed: 0, replaced: 0, kept: 0, failed: %1.").arg(failures)};
     shown << expected.mid(0, 10);
     if (failures > 10)
         shown << QString("And %1 more: see the details.").arg(failures - 10);
-    EXPECT_EQ(notice.message, shown.join('\n'));
-    EXPECT_EQ(notice.detailedText, failures > 10 ? expected.join('\n') : QString());
+    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
+    EXPECT_EQ(notice.informativeText, shown.join('\n'));
+    EXPECT_EQ(notice.detailedText, "Failed:\n  " + expected.join("\n  "));
 }
 
 INSTANTIATE_TEST_SUITE_P(counts, failureCountTest, testing::Values(1, 10, 11, 60));
@@ -403,7 +438,7 @@ TEST_F(installPassTest, vanishedSourceIsReported) {
     ASSERT_TRUE(endNoticeShown());
     EXPECT_EQ(readFile(dest + "Kept"), "kept");
     EXPECT_FALSE(QFile::exists(dest + "Gone"));
-    EXPECT_TRUE(sheets.last().texts.message.contains("Could not install \"Gone\""));
+    EXPECT_TRUE(sheets.last().texts.informativeText.contains("Could not install \"Gone\""));
     EXPECT_EQ(folderEntries(dest), QStringList({"Kept"}));
 }
 

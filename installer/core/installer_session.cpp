@@ -3,8 +3,10 @@
 #include "install_leftovers.h"
 #include "installer_item.h"
 #include "installer_pref.h"
+#include "pass_report.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,6 +20,18 @@ const QString unticked = QStringLiteral("0");
 constexpr qsizetype shownFailureLines = 10;
 
 } // namespace
+
+// One piece of the copy phase's file work: what it works on and, once it is
+// back, what came of it. Shared by the session and copyThread; the session
+// reads the results only after the work is back.
+struct installerSession::copyJob {
+    qint64 index = -1; // -1: the preparation of the destination folder
+    QString name;
+    bool wasInstalled = false;
+    bool done = false;
+    QString reason;
+    copyProgress progress;
+};
 
 installerSession::installerSession(desktopServices& services, QObject* parent)
     : QObject(parent), services(services) {}
@@ -46,20 +60,17 @@ bool installerSession::canRunPass() const {
     return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
 }
 
-// Appends the first failure lines to the texts' message (a line of its own
-// each) and, when there are more, says how many more; the details then
-// hold them all.
-void installerSession::setFailureLines(alertSheetTexts& texts, const QStringList& failures) const {
-    QStringList lines = failures.mid(0, shownFailureLines);
-    if (failures.size() > shownFailureLines) {
+// Puts counts and then the first failure lines into the texts' informative
+// text, a line each, saying how many more failures there are when there are
+// more; the details list every add-on of the account.
+void installerSession::setAccountTexts(alertSheetTexts& texts, const QString& counts,
+                                       const QStringList& failures) const {
+    QStringList lines = {counts};
+    lines << failures.mid(0, shownFailureLines);
+    if (failures.size() > shownFailureLines)
         lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
-        texts.detailedText = failures.join(QLatin1Char('\n'));
-    }
-    for (const QString& line : lines) {
-        if (!texts.message.isEmpty())
-            texts.message += QLatin1Char('\n');
-        texts.message += line;
-    }
+    texts.informativeText = lines.join(QLatin1Char('\n'));
+    texts.detailedText = passReport::accountLists(account);
 }
 
 void installerSession::loadInstallerPref() {
@@ -109,9 +120,32 @@ void installerSession::loadInstallerPref() {
     showDestPath(prefProblemText);
 }
 
+const copyProgress* installerSession::copyInHand() const {
+    return inHand ? &inHand->progress : nullptr;
+}
+
+bool installerSession::stopPass() {
+    if (!inHand)
+        return false;
+    stopping = true;
+    inHand->progress.cancelled = true;
+    return true;
+}
+
+// Called once the work in hand is back.
+bool installerSession::endIfStopped() {
+    if (!stopping)
+        return false;
+    stopping = false;
+    running = false;
+    emit passStopped();
+    return true;
+}
+
 void installerSession::itemInstall() {
     if (!canRunPass() || !listCntl)
         return;
+    running = true;
     account = passAccount(passKind::install);
     preCount = 0;
     itemInstallPre();
@@ -181,6 +215,12 @@ qint64 installerSession::itemExists(const QString& name, const QString& source) 
 }
 
 void installerSession::showAlertSheet(QString index) {
+    const QString name = listCntl->getAddonName(index.toLongLong());
+    const QLocale locale;
+    auto dateOf = [&](const QString& path) {
+        const std::optional<QDateTime> date = services.creationDate(path);
+        return date ? locale.toString(*date, QLocale::ShortFormat) : tr("unknown");
+    };
     const alertSheetTexts texts{
         .title = tr("Same name new version exists. Replace it?"),
         .defaultButton = tr("Don't Replace"),
@@ -188,7 +228,14 @@ void installerSession::showAlertSheet(QString index) {
         .otherButton = tr("Replace"),
         .message = tr("If select replace, old one replace the new one."),
         // None: either answer decides which copy stays, so it takes a press.
-        .escapeButton = std::nullopt};
+        .escapeButton = std::nullopt,
+        // The same paths as itemExists compares.
+        .informativeText =
+            tr("Add-on: %1").arg(name) + QLatin1Char('\n') +
+            tr("Installed copy dated: %1").arg(dateOf(destFullPath + QLatin1Char('/') + name)) +
+            QLatin1Char('\n') +
+            tr("Offered copy dated: %1")
+                .arg(dateOf(installerItemFolder() + QLatin1Char('/') + name))};
     showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
 }
 
@@ -208,34 +255,90 @@ void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) 
 void installerSession::itemInstallPost() {
     if (!canRunPass() || !listCntl)
         return;
+    running = true;
     installFailures.clear();
-    // A folder that cannot be made shows in the reason of each copy below.
-    if (!services.fileExists(destFullPath))
-        services.createDirectory(destFullPath);
-    // What a pass that was killed left; what cannot be removed stays hidden
-    // from the list and is tried again at the next pass.
-    removeInstallLeftovers(destFullPath);
-    const QString itemFolder = installerItemFolder();
-    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        if (listCntl->getAddonEnbl(index) != ticked)
+    const QString folder = destFullPath;
+    desktopServices* files = &services;
+    auto prepare = [folder, files] {
+        // A folder that cannot be made shows in the reason of each copy below.
+        if (!files->fileExists(folder))
+            files->createDirectory(folder);
+        // What a pass that was killed left; what cannot be removed stays
+        // hidden from the list and is tried again at the next pass.
+        removeInstallLeftovers(folder);
+    };
+    if (!copyThread) {
+        prepare();
+        beginCopies();
+        return;
+    }
+    inHand = std::make_shared<copyJob>();
+    copyThread->run(prepare, [this] {
+        inHand.reset();
+        if (!endIfStopped())
+            beginCopies();
+    });
+}
+
+void installerSession::beginCopies() {
+    copySource = installerItemFolder();
+    postCount = 0;
+    copiedCount = 0;
+    copyTotal = 0;
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index)
+        copyTotal += listCntl->getAddonEnbl(index) == ticked ? 1 : 0;
+    copyNext();
+}
+
+// From postCount on: hands the next ticked add-on to copyThread and returns,
+// to be called again when its copy is back; without a copy thread, copies
+// each in turn here. Ends the pass after the last one.
+void installerSession::copyNext() {
+    for (; postCount < listCntl->getAddonCount(); ++postCount) {
+        if (listCntl->getAddonEnbl(postCount) != ticked)
             continue;
-        const QString name = listCntl->getAddonName(index);
-        const bool installed = services.fileExists(destFullPath + name);
-        QString reason;
-        if (!fileDeleteAndCopy(itemFolder, name, &reason)) {
-            installFailures << tr("Could not install \"%1\": %2").arg(name, reason);
-            account.record(index, name, addonOutcome::failed, reason);
+        auto job = std::make_shared<copyJob>();
+        job->index = postCount;
+        job->name = listCntl->getAddonName(postCount);
+        job->wasInstalled = services.fileExists(destFullPath + job->name);
+        emit copyBegun(copiedCount, copyTotal, job->name);
+        auto work = [this, job, source = copySource] {
+            job->done = fileDeleteAndCopy(source, job->name, &job->reason, &job->progress);
+        };
+        if (!copyThread) {
+            work();
+            recordCopy(*job);
             continue;
         }
-        account.record(index, name, installed ? addonOutcome::replaced : addonOutcome::installed);
+        inHand = job;
+        ++postCount;
+        copyThread->run(work, [this, job] {
+            inHand.reset();
+            recordCopy(*job);
+            if (!endIfStopped())
+                copyNext();
+        });
+        return;
     }
     endExecAlertSheet();
     finFlg = true;
+    running = false;
     emit passEnded();
 }
 
-bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name,
-                                         QString* reason) {
+void installerSession::recordCopy(const copyJob& job) {
+    ++copiedCount;
+    if (!job.done) {
+        installFailures << passReport::failureLine(passKind::install, job.name, job.reason);
+        account.record(job.index, job.name, addonOutcome::failed, job.reason);
+        return;
+    }
+    account.record(job.index, job.name,
+                   job.wasInstalled ? addonOutcome::replaced : addonOutcome::installed);
+}
+
+bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name, QString* reason,
+                                         copyProgress* progress) {
     if (!canRunPass()) {
         if (reason)
             *reason = tr("there is no destination folder.");
@@ -268,7 +371,7 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
     // the place empty.
     if (services.isRealFolder(destination)) {
         QString aside;
-        if (!services.replaceFolderWithCopy(source, destination, &aside, &why)) {
+        if (!services.replaceFolderWithCopy(source, destination, &aside, &why, progress)) {
             if (reason)
                 *reason = tr("the copy failed (%1).").arg(why);
             return false;
@@ -279,7 +382,7 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
         services.waitOneSecond();
         return true;
     }
-    if (!services.replaceWithCopy(source, destination, &why)) {
+    if (!services.replaceWithCopy(source, destination, &why, progress)) {
         if (reason)
             *reason = tr("the copy failed (%1).").arg(why);
         return false;
@@ -294,7 +397,7 @@ void installerSession::endExecAlertSheet() {
                           .otherButton = QString(),
                           .message = tr("Push Done Button to Terminate This Application."),
                           .escapeButton = alertDefaultReturn};
-    setFailureLines(texts, installFailures);
+    setAccountTexts(texts, passReport::accountCounts(account), installFailures);
     // The notice only closes; there is nothing to go on with.
     showSheet(texts, nullptr);
 }
@@ -302,6 +405,7 @@ void installerSession::endExecAlertSheet() {
 void installerSession::itemUninstall() {
     if (!canRunPass() || !listCntl)
         return;
+    running = true;
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
     // As at the start of the copy phase.
@@ -312,25 +416,27 @@ void installerSession::itemUninstall() {
             continue;
         QString reason;
         if (!moveFileToTrash(destFullPath + check->name, &reason)) {
-            trashFailures << tr("Could not move \"%1\" to the Trash: %2").arg(check->name, reason);
+            trashFailures << passReport::failureLine(passKind::uninstall, check->name, reason);
             account.record(index, check->name, addonOutcome::failed, reason);
             continue;
         }
         account.record(index, check->name, addonOutcome::trashed);
     }
     finFlg = true;
-    if (trashFailures.isEmpty()) {
-        emit passEnded();
-        return;
-    }
-    alertSheetTexts texts{.title = tr("Some files could not be moved to the Trash."),
+    // One notice, whatever came of it: with the files that stayed, if any.
+    alertSheetTexts texts{.title = trashFailures.isEmpty()
+                                       ? tr("Execution Finished.")
+                                       : tr("Some files could not be moved to the Trash."),
                           .defaultButton = tr("OK"),
                           .alternateButton = QString(),
                           .otherButton = QString(),
-                          .message = QString(),
+                          .message = tr("Push Done Button to Terminate This Application."),
                           .escapeButton = alertDefaultReturn};
-    setFailureLines(texts, trashFailures);
+    setAccountTexts(
+        texts, tr("%1 add-ons were moved to the Trash.").arg(account.count(addonOutcome::trashed)),
+        trashFailures);
     showSheet(texts, nullptr);
+    running = false;
     emit passEnded();
 }
 

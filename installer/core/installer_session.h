@@ -4,6 +4,7 @@
 // add-on list, so that any front end can drive the passes.
 #pragma once
 #include "alert_sheet.h"
+#include "copy_worker.h"
 #include "desktop_services.h"
 #include "list_controller.h"
 #include "pass_account.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class installerSession : public QObject {
@@ -40,10 +42,32 @@ public:
     // Shows the sheets of the passes on the window. Without one, every sheet
     // is answered with its default button, later, from the event loop.
     alertSheetHost* sheetHost = nullptr;
+    // Position of the copy phase in the add-on list.
+    qint64 postCount = 0;
+    // Where the copy phase does its file work: on this worker's thread when
+    // set, one add-on at a time, so that the window repaints and answers
+    // during a long copy; the list, the flags, the account, finFlg and the
+    // sheets are still read and changed only here, in the same order.
+    // Without one the copy phase runs to its end inside itemInstallPost
+    // (the command line, the tests of the core).
+    copyWorker* copyThread = nullptr;
 
     // Whether the settings file gave a destination folder, so a pass can run.
     // Without one every path of a pass would be relative to the working folder.
     bool canRunPass() const;
+    // Whether a pass has begun and has neither ended (passEnded) nor
+    // stopped (passStopped): its questions or its copies are under way.
+    bool passRunning() const { return running; }
+    // How far the copy in hand on copyThread has gone; null when the copy
+    // thread has no work of the pass in hand.
+    const copyProgress* copyInHand() const;
+    // Asks the pass to stop while copyThread has its work in hand: the copy
+    // in hand fails at its next step of bytes and leaves the installed item
+    // as it was (one whose bytes are all over is flushed and renamed in as
+    // usual), no further add-on is begun, no end notice is shown and finFlg
+    // is not set; passStopped follows once the work is back. False,
+    // changing nothing, when copyThread has no work of the pass in hand.
+    bool stopPass();
 
     // Reads the settings file and fills destPath and destFullPath, then shows
     // destFullPath through showDestPath. An unusable file leaves both empty,
@@ -67,15 +91,17 @@ public:
     // installed item has a later creation date than source, else 1 (also
     // when either date cannot be read: the copy then decides).
     qint64 itemExists(const QString& name, const QString& source);
-    // Shows the replace question for the add-on at index (decimal text).
+    // Shows the replace question for the add-on at index (decimal text),
+    // naming the add-on and the dates of the installed and the offered copy.
     void showAlertSheet(QString index);
     // End handler of the replace question: alertDefaultReturn ("Don't
     // Replace") unticks the add-on at contextInfo; then the check phase goes
     // on with the next add-on.
     void runAlertSheetDidEnd(int returnCode, QString contextInfo);
     // The copy phase: creates the destination folder where missing, copies
-    // every ticked add-on, shows the end notice and sets finFlg. Does
-    // nothing when canRunPass() is false.
+    // every ticked add-on, shows the end notice and sets finFlg; with a
+    // copyThread, it returns at once and goes on as each copy comes back.
+    // Does nothing when canRunPass() is false.
     void itemInstallPost();
     // Installs the add-on name from folder path into the destination folder,
     // creating missing subfolders, over whatever file is there; a folder in
@@ -83,16 +109,20 @@ public:
     // a one-second wait. False, with the reason in *reason when given, when
     // the add-on is not installed (also when canRunPass() is false, or when
     // a folder on its way is a symbolic link); the installed file or folder
-    // is then kept as it was.
-    bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr);
-    // Shows the end notice, with one line per add-on that the last copy
-    // phase could not install, at most ten of them (all in its details).
+    // is then kept as it was. progress, when given, follows the copy and can
+    // cancel it. Reads nothing of the session but destFullPath, so it may
+    // run on copyThread.
+    bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr,
+                           copyProgress* progress = nullptr);
+    // Shows the end notice with the counts of the account, then one line per
+    // add-on that the last copy phase could not install, at most ten of
+    // them; its details list every add-on under what was done with it.
     void endExecAlertSheet();
 
     // The uninstall pass: every ticked add-on that exists in the destination
     // folder goes to the Trash, one at a time; folders, flags and list stay;
-    // sets finFlg; ends with a sheet only when a file could not be trashed
-    // (at most ten of them named in its message, all in its details).
+    // sets finFlg; ends with a notice that says how many went, and names
+    // at most ten files that could not be trashed (all in its details).
     // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
     // The uninstall pass's decision on the add-on at index: trash when it is
@@ -117,14 +147,36 @@ signals:
     // A pass has ended (finFlg is set) and account is complete; its closing
     // sheet, if any, may still be open.
     void passEnded();
+    // A pass that stopPass asked to stop has stopped; account holds what
+    // was done up to then.
+    void passStopped();
+    // The copy phase begins the copy of the add-on name, after position of
+    // its total ticked add-ons.
+    void copyBegun(qint64 position, qint64 total, const QString& name);
 
 protected:
     // Shows text in the window's destPathField; the core's own does nothing.
     virtual void showDestPath(const QString& text);
 
 private:
+    struct copyJob;
+
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
-    void setFailureLines(alertSheetTexts& texts, const QStringList& failures) const;
+    void setAccountTexts(alertSheetTexts& texts, const QString& counts,
+                         const QStringList& failures) const;
+    void beginCopies();
+    void copyNext();
+    void recordCopy(const copyJob& job);
+    bool endIfStopped();
 
     desktopServices& services;
+    bool running = false;
+    bool stopping = false;
+    // The copy phase's installer item folder, its count of ticked add-ons
+    // and how many of them are done.
+    QString copySource;
+    qint64 copyTotal = 0;
+    qint64 copiedCount = 0;
+    // The work copyThread has in hand; null when none.
+    std::shared_ptr<copyJob> inHand;
 };

@@ -1,9 +1,15 @@
 // The installer's translations, one for every front end: the .ts files of
-// window/translations/, compiled into the core.
+// window/translations/, compiled into the core, and Qt's own beside them.
 #include "installer_translation.h"
+#include <QLibraryInfo>
 
 bool loadInstallerTranslation(QTranslator& translator, const QLocale& locale) {
     // The build embeds VESKAInstaller_<language>.qm under :/i18n.
     return translator.load(locale, QStringLiteral("VESKAInstaller"), QStringLiteral("_"),
                            QStringLiteral(":/i18n"));
+}
+
+bool loadQtTranslation(QTranslator& translator, const QLocale& locale) {
+    return translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }

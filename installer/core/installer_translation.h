@@ -1,5 +1,5 @@
 // The installer's translations, one for every front end: the .ts files of
-// window/translations/, compiled into the core.
+// window/translations/, compiled into the core, and Qt's own beside them.
 #pragma once
 #include <QLocale>
 #include <QTranslator>
@@ -8,3 +8,9 @@
 // (a Japanese locale gets the Japanese one). False when there is none, as
 // for English: the texts are then shown as their English keys.
 bool loadInstallerTranslation(QTranslator& translator, const QLocale& locale);
+
+// Loads into translator Qt's own translation for locale's languages (qtbase,
+// from Qt's translations folder), for the texts that Qt itself shows: the
+// standard buttons, the context menus, the command line's usage lines.
+// False when Qt has none for them, or none is installed.
+bool loadQtTranslation(QTranslator& translator, const QLocale& locale);

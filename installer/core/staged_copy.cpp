@@ -118,10 +118,21 @@ bool stagedCopy::openAuxiliary() {
 // Copies size bytes of source, or fewer where it ends sooner, with
 // copy_file_range where the system offers it for the two files and with
 // read and write otherwise.
-bool stagedCopy::copyBytes(int source, long long size) {
+bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
     long long copied = 0;
+    // Between two steps: how far the copy is, and whether it is to stop.
+    auto stepTaken = [&] {
+        if (!progress)
+            return true;
+        progress->copied = copied;
+        return !progress->cancelled;
+    };
+    if (progress)
+        progress->total = size;
 #ifdef Q_OS_LINUX
     while (copied < size) {
+        if (!stepTaken())
+            return fail(ECANCELED);
         const std::size_t step = static_cast<std::size_t>(
             std::min<long long>(size - copied, static_cast<long long>(copyStep)));
         const ssize_t done = copy_file_range(source, nullptr, file.get(), nullptr, step, 0);
@@ -143,6 +154,8 @@ bool stagedCopy::copyBytes(int source, long long size) {
 #endif
     std::vector<char> buffer(copyStep);
     while (copied < size) {
+        if (!stepTaken())
+            return fail(ECANCELED);
         const std::size_t want = static_cast<std::size_t>(
             std::min<long long>(size - copied, static_cast<long long>(buffer.size())));
         const ssize_t got = read(source, buffer.data(), want);
@@ -164,10 +177,11 @@ bool stagedCopy::copyBytes(int source, long long size) {
         }
         copied += got;
     }
+    stepTaken();
     return true;
 }
 
-bool stagedCopy::copyFrom(const QString& source) {
+bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
     // Non-blocking, so that a named pipe among the add-ons cannot hold the
     // pass; a regular file reads as ever.
     const fileDescriptor in(
@@ -177,7 +191,7 @@ bool stagedCopy::copyFrom(const QString& source) {
         return fail(errno);
     if (!S_ISREG(status.st_mode))
         return fail(QCoreApplication::translate("desktopServices", "not a regular file"));
-    if (!openAuxiliary() || !copyBytes(in.get(), status.st_size))
+    if (!openAuxiliary() || !copyBytes(in.get(), status.st_size, progress))
         return false;
     // The permissions and the date travel with the copy, so that installing
     // the same add-on again finds the same date.

@@ -3,12 +3,23 @@
 #pragma once
 #include "file_descriptor.h"
 #include <QString>
+#include <atomic>
 #include <string>
 
 // Whether the copy may be unnamed until it is whole; namedOnly is the
 // fallback's path, chosen directly so that it can be exercised where unnamed
 // files work.
 enum class auxiliaryKind { unnamedWherePossible, namedOnly };
+
+// How far one copy has gone, and whether it is to stop. The copying thread
+// writes copied and total; any thread may read them, or set cancelled.
+struct copyProgress {
+    std::atomic<long long> copied{0};
+    std::atomic<long long> total{0};
+    // Makes the copy fail at its next step with "Operation canceled"; what
+    // it replaces is then as it was.
+    std::atomic<bool> cancelled{false};
+};
 
 // On Linux the copy is an unnamed file (O_TMPFILE) in the target's folder,
 // so that a pass killed during the copy leaves nothing; where that is
@@ -31,9 +42,10 @@ public:
     // Copies the regular file at source into the auxiliary file, with its
     // permissions and dates (and on macOS its creation date), as many bytes
     // as it held when opened, and flushes it to disk. False, with the
-    // reason in errorText(), when anything fails; a named auxiliary file is
-    // then removed.
-    bool copyFrom(const QString& source);
+    // reason in errorText(), when anything fails or progress is cancelled;
+    // a named auxiliary file is then removed. progress, when given, follows
+    // the bytes as they go over.
+    bool copyFrom(const QString& source, copyProgress* progress = nullptr);
     // Renames the copy over target (a file, a symbolic link or nothing) and
     // flushes the folder. False with the reason when it fails; target is
     // then as it was and no auxiliary file is left.
@@ -51,7 +63,7 @@ private:
     bool fail(int error);
     bool fail(const QString& text);
     bool openAuxiliary();
-    bool copyBytes(int source, long long size);
+    bool copyBytes(int source, long long size, copyProgress* progress);
     bool nameAuxiliary();
     void discard();
 

@@ -55,7 +55,7 @@ protected:
 
 // Shows that ticked files go to the Trash with the paths they came from
 // recorded, whatever their names hold; an unticked one and the subfolders
-// stay; flags and list are unchanged; no sheet is shown.
+// stay; flags and list are unchanged; the notice says how many went.
 TEST_F(uninstallPassTest, trashesTickedFiles) {
     const QStringList names = {"quo\"te", "back\\slash", "日本語 ü", "Sub/Inner", "Unticked"};
     for (const QString& name : names)
@@ -70,7 +70,13 @@ TEST_F(uninstallPassTest, trashesTickedFiles) {
     session.itemUninstall();
 
     EXPECT_TRUE(session.finFlg);
-    EXPECT_TRUE(sheets.sheets.empty());
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    const alertSheetTexts& notice = sheets.last().texts;
+    EXPECT_EQ(notice.title, "Execution Finished.");
+    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
+    EXPECT_EQ(notice.informativeText, "4 add-ons were moved to the Trash.");
+    EXPECT_EQ(notice.detailedText,
+              "Moved to the Trash:\n  Sub/Inner\n  back\\slash\n  quo\"te\n  日本語 ü");
     EXPECT_TRUE(session.trashFailures.isEmpty());
     for (const QString& name : names) {
         if (name == "Unticked")
@@ -95,23 +101,27 @@ TEST_F(uninstallPassTest, vanishedFileIsPassedOver) {
     ASSERT_TRUE(QFile::remove(dest + "Gone"));
     session.itemUninstall();
     EXPECT_TRUE(session.finFlg);
-    EXPECT_TRUE(sheets.sheets.empty());
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(sheets.last().texts.informativeText, "1 add-ons were moved to the Trash.");
     EXPECT_FALSE(QFile::exists(dest + "Kept"));
     EXPECT_TRUE(QFile::exists(trash + "/files/Kept"));
 }
 
-// Shows that with an empty list the pass only sets finFlg.
-TEST_F(uninstallPassTest, emptyListOnlySetsFlag) {
+// Shows that with an empty list the pass sets finFlg and says that nothing
+// went to the Trash, which it leaves alone.
+TEST_F(uninstallPassTest, emptyListMovesNothing) {
     list.getUninstallerItem(session.destFullPath);
     ASSERT_EQ(list.getAddonCount(), 0);
     session.itemUninstall();
     EXPECT_TRUE(session.finFlg);
-    EXPECT_TRUE(sheets.sheets.empty());
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(sheets.last().texts.informativeText, "0 add-ons were moved to the Trash.");
+    EXPECT_EQ(sheets.last().texts.detailedText, QString());
     EXPECT_FALSE(QFileInfo::exists(trash));
 }
 
-// Shows that files the Trash refuses stay, are listed on a closing sheet,
-// and the pass still goes through every add-on. The refusal is real: a file
+// Shows that files the Trash refuses stay, are listed on the one closing
+// notice, and the pass still goes through every add-on. The refusal is real: a file
 // stands where the trash folder would be made.
 TEST_F(uninstallPassTest, refusedFilesAreListed) {
     writeFile(dest + "A", "a");
@@ -130,14 +140,16 @@ TEST_F(uninstallPassTest, refusedFilesAreListed) {
     EXPECT_EQ(texts.defaultButton, "OK");
     EXPECT_EQ(texts.otherButton, QString());
     EXPECT_EQ(texts.escapeButton, alertDefaultReturn);
-    const QStringList lines = texts.message.split('\n');
-    ASSERT_EQ(lines.size(), 2) << texts.message.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("Could not move \"A\" to the Trash: "));
-    EXPECT_TRUE(lines[1].startsWith("Could not move \"Sub/B\" to the Trash: "));
-    EXPECT_EQ(texts.detailedText, QString());
+    EXPECT_EQ(texts.message, "Push Done Button to Terminate This Application.");
+    const QStringList lines = texts.informativeText.split('\n');
+    ASSERT_EQ(lines.size(), 3) << texts.informativeText.toStdString();
+    EXPECT_EQ(lines[0], "0 add-ons were moved to the Trash.");
+    EXPECT_TRUE(lines[1].startsWith("Could not move \"A\" to the Trash: "));
+    EXPECT_TRUE(lines[2].startsWith("Could not move \"Sub/B\" to the Trash: "));
+    EXPECT_EQ(texts.detailedText, "Failed:\n  " + lines[1] + "\n  " + lines[2]);
 }
 
-// Shows that the closing sheet names at most ten files, says how many more
+// Shows that the closing notice names at most ten files, says how many more
 // there are, and holds every one of them in its details.
 TEST_F(uninstallPassTest, manyRefusedFilesGoToTheDetails) {
     for (int i = 0; i < 12; ++i)
@@ -150,9 +162,10 @@ TEST_F(uninstallPassTest, manyRefusedFilesGoToTheDetails) {
     ASSERT_EQ(sheets.sheets.size(), 1u);
     const alertSheetTexts& texts = sheets.last().texts;
     ASSERT_EQ(session.trashFailures.size(), 12);
-    EXPECT_EQ(texts.message, QStringList(session.trashFailures.mid(0, 10)).join('\n') +
-                                 "\nAnd 2 more: see the details.");
-    EXPECT_EQ(texts.detailedText, session.trashFailures.join('\n'));
+    EXPECT_EQ(texts.informativeText, "0 add-ons were moved to the Trash.\n" +
+                                         QStringList(session.trashFailures.mid(0, 10)).join('\n') +
+                                         "\nAnd 2 more: see the details.");
+    EXPECT_EQ(texts.detailedText, "Failed:\n  " + session.trashFailures.join("\n  "));
     EXPECT_TRUE(session.trashFailures[11].startsWith("Could not move \"Tool11\" to the Trash: "));
 }
 

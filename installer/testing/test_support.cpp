@@ -3,10 +3,12 @@
 #include "test_main.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <dirent.h>
 #include <fcntl.h>
@@ -188,5 +190,15 @@ int recordingSheetHost::pendingCount() const {
 bool runEventsUntil(const std::function<bool()>& done) {
     for (int round = 0; round < 1000 && !done(); ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return done();
+}
+
+bool runEventsUntilOtherThread(const std::function<bool()>& done) {
+    const QDeadlineTimer limit(60000);
+    while (!done() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The other thread's work may post nothing until it ends.
+        QThread::msleep(1);
+    }
     return done();
 }

@@ -73,3 +73,7 @@ public:
 
 // Runs the event loop for a bounded number of rounds, until done() holds.
 bool runEventsUntil(const std::function<bool()>& done);
+// Runs the event loop until done() holds, for work that another thread does
+// (the copy thread's): gives up after a minute, a bound against a hang and
+// no measure of speed. Whether done() holds.
+bool runEventsUntilOtherThread(const std::function<bool()>& done);

@@ -1,6 +1,7 @@
 // The wizard controller: the installer's window of three pages over the
 // session's settings, add-on list and passes.
 #include "app_delegate.h"
+#include "pass_report.h"
 #include "ui_option_panel.h"
 #include "ui_wizard.h"
 #include <QButtonGroup>
@@ -9,13 +10,21 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 
 namespace {
 
 // The option sheet's codes of its OK and Cancel buttons.
 constexpr int optionOKReturn = 128;
 constexpr int optionCancelReturn = 129;
+
+// An add-on from this size on gets a bar of its own for its bytes: below it
+// a copy is over too soon for one to be read.
+constexpr long long largeAddonBytes = 16LL << 20;
+// How often the bytes of the copy in hand are shown anew.
+constexpr int progressMilliseconds = 100;
 
 // The row selected in a group of radio rows; -1 when none is.
 qint64 selectedRow(const QButtonGroup* rows) {
@@ -55,6 +64,17 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
     // The column's identifier is no heading for a person; the label above says it.
     ui->listTable->horizontalHeader()->setVisible(false);
     ui->listTable->horizontalHeader()->setStretchLastSection(true);
+    ui->planList->header()->setStretchLastSection(false);
+    ui->planList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui->planList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ui->addonProgressBar->setFormat(tr("%v of %m add-ons"));
+    ui->progressPanel->hide();
+
+    copies = std::make_unique<copyWorker>();
+    copyThread = copies.get();
+    planTimer.setSingleShot(true);
+    planTimer.setInterval(0);
+    progressTimer.setInterval(progressMilliseconds);
 
     window->installEventFilter(this);
     optionPanel->installEventFilter(this);
@@ -64,6 +84,11 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
 
 VESKAInstallerAppDelegate::~VESKAInstallerAppDelegate() {
     sheetHost = nullptr;
+    // The copy in hand ends before the session it reports to; what is not
+    // begun yet is not begun (see stopPass).
+    stopPass();
+    copyThread = nullptr;
+    copies.reset();
     delete window; // with it the option sheet and any sheet still open
 }
 
@@ -83,6 +108,19 @@ void VESKAInstallerAppDelegate::connectControls() {
             [this](int returnCode) { selectOptionDidEnd(returnCode); });
     // Every fill of the list resets the model.
     connect(listCntl, &QAbstractItemModel::modelReset, this, [this] { showUnlistedCount(); });
+    // The plan follows the ticks and the kind (which refills the list); the
+    // policy starts it in selectOptionDidEnd.
+    connect(listCntl, &QAbstractItemModel::modelReset, &planTimer, qOverload<>(&QTimer::start));
+    connect(listCntl, &QAbstractItemModel::dataChanged, &planTimer, qOverload<>(&QTimer::start));
+    connect(&planTimer, &QTimer::timeout, this, [this] { showPlan(); });
+    connect(this, &installerSession::copyBegun, this, &VESKAInstallerAppDelegate::showCopyBegun);
+    connect(&progressTimer, &QTimer::timeout, this, [this] { showCopyProgress(); });
+    connect(this, &installerSession::passEnded, this, [this] { showPassEnded(); });
+    connect(this, &installerSession::passStopped, this, [this] {
+        showPassEnded();
+        if (terminating)
+            emit terminateRequested();
+    });
 }
 
 void VESKAInstallerAppDelegate::applicationDidFinishLaunching() {
@@ -157,8 +195,10 @@ void VESKAInstallerAppDelegate::selectOptionCancel(QWidget* sender) {
 }
 
 void VESKAInstallerAppDelegate::selectOptionDidEnd(int returnCode) {
-    if (returnCode == optionOKReturn)
+    if (returnCode == optionOKReturn) {
         instKind = selectedRow(optionUi->optionRows);
+        planTimer.start();
+    }
 }
 
 void VESKAInstallerAppDelegate::doneBtnPushed(QObject*) {
@@ -174,6 +214,74 @@ void VESKAInstallerAppDelegate::beginInstall(QObject*) {
         itemInstall();
     else
         itemUninstall();
+    // A pass that asks, or copies on the copy thread, is still under way.
+    showPassControls();
+}
+
+// While a pass runs, nothing that could start another one or change its
+// list takes input: the start and option buttons, and the page buttons that
+// lead to the ticks and the kind. Done and closing the window stay.
+void VESKAInstallerAppDelegate::showPassControls() {
+    const bool idle = !passRunning();
+    ui->optionButton->setEnabled(idle);
+    if (idle) {
+        pageMove();
+        return;
+    }
+    ui->instButton->setEnabled(false);
+    ui->prevButton->setEnabled(false);
+    ui->nextButton->setEnabled(false);
+}
+
+void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, const QString& name) {
+    showPassControls();
+    ui->addonProgressBar->setRange(0, static_cast<int>(total));
+    ui->addonProgressBar->setValue(static_cast<int>(position));
+    setFieldText(ui->copyNameLabel, tr("Copying \"%1\"…").arg(name));
+    ui->byteProgressBar->hide();
+    ui->progressPanel->show();
+    progressTimer.start();
+}
+
+void VESKAInstallerAppDelegate::showCopyProgress() {
+    const copyProgress* progress = copyInHand();
+    if (!progress)
+        return;
+    const long long total = progress->total;
+    const long long copied = std::min(progress->copied.load(), total);
+    if (total < largeAddonBytes)
+        return;
+    const QLocale locale;
+    ui->byteProgressBar->setValue(static_cast<int>(copied * 1000 / total));
+    ui->byteProgressBar->setFormat(
+        tr("%1 of %2").arg(locale.formattedDataSize(copied), locale.formattedDataSize(total)));
+    ui->byteProgressBar->show();
+}
+
+void VESKAInstallerAppDelegate::showPassEnded() {
+    progressTimer.stop();
+    ui->progressPanel->hide();
+    // The trashed add-ons are gone from the destination folder; the list
+    // shows what is left there.
+    if (account.kind == passKind::uninstall && !terminating)
+        listCntl->getUninstallerItem(destFullPath);
+    showPassControls();
+    planTimer.start();
+}
+
+void VESKAInstallerAppDelegate::showPlan() {
+    if (passRunning())
+        return;
+    const bool install = selectedRow(ui->instRows) == 0;
+    const passPlan plan = install ? planInstall(*this) : planUninstall(*this);
+    setFieldText(ui->planCounts,
+                 passReport::planCounts(plan, install ? passKind::install : passKind::uninstall));
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(plan.entries.size()));
+    for (const planEntry& entry : plan.entries)
+        rows << new QTreeWidgetItem({entry.name, passReport::actionName(entry.action)});
+    ui->planList->clear();
+    ui->planList->addTopLevelItems(rows);
 }
 
 void VESKAInstallerAppDelegate::pageMove() {
@@ -195,6 +303,8 @@ void VESKAInstallerAppDelegate::pageMove() {
         // Without a usable settings file there is no destination folder to
         // work on; destPathField tells why.
         ui->instButton->setEnabled(canRunPass());
+        // The files may have changed since the plan was last made.
+        showPlan();
         break;
     default:
         break;
@@ -267,8 +377,15 @@ void VESKAInstallerAppDelegate::runQuitAlertSheetDidEnd(int returnCode) {
         terminate();
 }
 
+// A quit during a copy cancels the copy in hand, which leaves the installed
+// item as it was, and begins no other: the window goes at once, the
+// application once the copy thread is back (passStopped).
 void VESKAInstallerAppDelegate::terminate() {
     terminating = true;
+    if (stopPass()) {
+        window->hide();
+        return;
+    }
     emit terminateRequested();
 }
 

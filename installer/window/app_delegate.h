@@ -1,9 +1,11 @@
 // The wizard controller: the installer's window of three pages over the
 // session's settings, add-on list and passes.
 #pragma once
+#include "copy_worker.h"
 #include "installer_session.h"
 #include "qt_alert_sheet.h"
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 class QButtonGroup;
@@ -19,7 +21,9 @@ class optionPanel;
 // its own add-on list in listCntl, still empty and hidden. The front end
 // then fills the list (listCntl->getInstallerItem()), shows window and runs
 // applicationDidFinishLaunching. Controls keep the object names of the form,
-// so that tests find them under window.
+// so that tests find them under window. The copy phase of the install pass
+// runs on a copy thread of the delegate's own; meanwhile the last page shows
+// its progress and only Done and closing the window take input.
 class VESKAInstallerAppDelegate : public installerSession {
     Q_OBJECT
 
@@ -59,6 +63,7 @@ public:
     void selectOptionOK(QWidget* sender);
     void selectOptionCancel(QWidget* sender);
     // Quits at once once a pass has ended, else asks the quit question.
+    // Quitting during a copy stops the pass first (see terminate).
     void doneBtnPushed(QObject* sender);
     // Row 0 of instMatrix runs the install pass; any other row, none
     // included, the uninstall pass.
@@ -70,6 +75,10 @@ public:
     // Shows, below the list, how many files its last fill could not list;
     // nothing when it listed all.
     void showUnlistedCount();
+    // Shows on the last page what the pass would do now with each ticked
+    // add-on (planInstall or planUninstall, by the row of instMatrix, under
+    // instKind), its counts above. While a pass runs its plan stays shown.
+    void showPlan();
     // Sets the texts of message code 0, 11, 12, 21 or 22; other codes do nothing.
     void messageText(qint64 code);
     // Shows the quit question on window.
@@ -91,10 +100,19 @@ private:
     void terminate();
     void connectControls();
     bool windowKeyPressed(int key);
+    void showPassControls();
+    void showCopyBegun(qint64 position, qint64 total, const QString& name);
+    void showCopyProgress();
+    void showPassEnded();
 
     std::unique_ptr<Ui::wizardWindow> ui;
     std::unique_ptr<Ui::optionPanel> optionUi;
     std::unique_ptr<qtAlertSheetHost> sheets;
+    std::unique_ptr<copyWorker> copies;
+    // Coalesces the changes of ticks, kind and policy into one new plan.
+    QTimer planTimer;
+    // Reads the progress of the copy in hand while the copy phase runs.
+    QTimer progressTimer;
     // Set once the application ends, so the closing window asks nothing more.
     bool terminating = false;
 };

@@ -116,6 +116,11 @@ int main(int argc, char* argv[]) {
 
     const qint64 passNs = clock.nsecsElapsed();
     delegate.itemInstall();
+    // The copies run on the window's copy thread; the notice comes after them.
+    QElapsedTimer limit;
+    limit.start();
+    while (host.begunNs < 0 && limit.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
     QMessageBox* notice = window->findChild<QMessageBox*>("alertSheet");
     if (host.begunNs < 0 || !notice) {
         std::fprintf(stderr, "the pass showed no notice\n");

@@ -42,12 +42,34 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
                                        std::function<void(int returnCode)> didEnd) {
     if (!window)
         return; // the window has closed for good: nobody is left to answer
+    if (shown) {
+        waiting.push_back({texts, std::move(didEnd)});
+        return;
+    }
+    show(texts, std::move(didEnd));
+}
+
+void qtAlertSheetHost::showNext() {
+    if (shown || waiting.empty() || !window)
+        return;
+    waitingSheet next = std::move(waiting.front());
+    waiting.pop_front();
+    show(next.texts, std::move(next.didEnd));
+}
+
+void qtAlertSheetHost::show(const alertSheetTexts& texts,
+                            std::function<void(int returnCode)> didEnd) {
     auto* box = new QMessageBox(window);
+    shown = box;
     box->setObjectName(QStringLiteral("alertSheet"));
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle(window->windowTitle());
     box->setText(texts.title);
-    box->setInformativeText(texts.message);
+    QString informative = texts.message;
+    if (!texts.informativeText.isEmpty())
+        informative +=
+            (informative.isEmpty() ? QString() : QStringLiteral("\n\n")) + texts.informativeText;
+    box->setInformativeText(informative);
     if (!texts.detailedText.isEmpty())
         box->setDetailedText(texts.detailedText);
 
@@ -88,16 +110,26 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
     box->installEventFilter(new escapeFilter(box, escapeButton));
 
     QPointer<QWidget> owner = window;
-    QObject::connect(box, &QMessageBox::finished, box, [box, codes, didEnd, owner](int) {
+    connect(box, &QMessageBox::finished, this, [this, box, codes, didEnd, owner](int) {
         box->deleteLater();
         const auto found = codes->constFind(box->clickedButton());
         // Without a clicked button the box was closed by its owner going away.
         if (found == codes->constEnd() || !owner)
             return;
+        shown = nullptr;
         const int code = found.value();
         // The end handler may begin the next sheet; let this one go first.
+        // A sheet that was waiting comes after the handler's own.
         QMetaObject::invokeMethod(
-            owner, [didEnd, code] { didEnd(code); }, Qt::QueuedConnection);
+            this,
+            [this, didEnd, code, owner] {
+                if (!owner)
+                    return;
+                if (didEnd)
+                    didEnd(code);
+                showNext();
+            },
+            Qt::QueuedConnection);
     });
     // QMessageBox sizes itself by its title; a short title would fold the
     // message into a narrow column. The icon rebuilds the layout, so this

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <optional>
 
@@ -17,6 +18,7 @@ private slots:
     void answers_data();
     void answers();
     void endHandlerRunsAfterTheBoxHasGone();
+    void secondSheetWaitsForTheFirst();
     void noWindowNoSheet();
 
 private:
@@ -140,6 +142,33 @@ void wizardAlertSheetTest::endHandlerRunsAfterTheBoxHasGone() {
     QTest::mouseClick(openSheet()->findChild<QPushButton*>("defaultButton"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(answers, QList<int>({1, 1}));
+}
+
+// Shows that a sheet begun while another is open waits until that one has
+// closed and its end handler has run, and that the message and the
+// informative text are shown together.
+void wizardAlertSheetTest::secondSheetWaitsForTheFirst() {
+    qtAlertSheetHost host(window.get());
+    QStringList events;
+    host.beginAlertSheet({"First", "Quit", "", "Cancel", "", alertOtherReturn},
+                         [&](int returnCode) { events << QString("first %1").arg(returnCode); });
+    alertSheetTexts second{"Second", "OK", "", "", "Message", alertDefaultReturn};
+    second.informativeText = "Informative";
+    host.beginAlertSheet(second,
+                         [&](int returnCode) { events << QString("second %1").arg(returnCode); });
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(openSheet()->text(), "First");
+    QCOMPARE(window->findChildren<QMessageBox*>("alertSheet").size(), 1);
+    QTest::mouseClick(openSheet()->findChild<QPushButton*>("otherButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(events, QStringList({"first -1"}));
+    QVERIFY(openSheet());
+    QCOMPARE(openSheet()->text(), "Second");
+    QCOMPARE(openSheet()->informativeText(), "Message\n\nInformative");
+    QTest::mouseClick(openSheet()->findChild<QPushButton*>("defaultButton"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(events, QStringList({"first -1", "second 1"}));
+    QVERIFY(!openSheet());
 }
 
 // Shows that a sheet begun after its window has gone is dropped.

@@ -1,9 +1,9 @@
 // Drives the real wizard window under the offscreen platform: pages, the
 // option sheet, the passes with their sheets, quitting and the translation.
-#include "app_delegate.h"
 #include "installer_translation.h"
 #include "test_main.h"
 #include "test_support.h"
+#include "wizard_driver.h"
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -41,25 +41,9 @@ const QString textD = "When the \"Install\" button is pushed, installation start
 const QString textE = "When the \"Uninstall\" button is pushed, uninstallation starts.\n\n"
                       "To discontinue uninstallation, push \"Done\" button under the left.";
 
-// A radio row takes clicks on its circle and label only, not on the empty
-// rest of its row, which the centre of a short row falls in.
-void clickRow(QAbstractButton* row) {
-    QVERIFY(row);
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(8, row->height() / 2));
-}
-
-// Lets queued end handlers and deferred deletions run.
-void settle() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
 } // namespace
 
-class wizardTest : public QObject {
+class wizardTest : public QObject, protected wizardDriver {
     Q_OBJECT
 
 private slots:
@@ -85,124 +69,15 @@ private slots:
     void unusableSettingsFile();
     void translation_data();
     void translation();
-
-private:
-    void launch();
-    template <class T> T* control(const char* name) const;
-    void click(const char* name);
-    void chooseKind(int row);
-    void goToPage(int page);
-    QMessageBox* openSheet() const;
-    void answerSheet(const char* buttonName);
-    QString destination() const {
-        return testHome() + "/Library/Application Support/VESKA/Add-ons/";
-    }
-    QStringList tickedNames() const;
-
-    std::unique_ptr<QTemporaryDir> root;
-    QString itemFolder;
-    std::unique_ptr<desktopServices> services;
-    std::unique_ptr<VESKAInstallerAppDelegate> delegate;
-    std::unique_ptr<QSignalSpy> terminated;
+    void tabLeavesTheList();
 };
 
 void wizardTest::init() {
-    // HOME itself is made once, in main; each test starts with it empty.
-    QDir(testHome() + "/Library").removeRecursively();
-    QDir(testHome() + "/.local").removeRecursively();
-    root = std::make_unique<QTemporaryDir>();
-    QVERIFY(root->isValid());
-    // The bundle stands beside its "Installer Item" folder.
-    itemFolder = root->filePath("Installer Item");
-    writeFile(itemFolder + "/_pref", QByteArray("\x05VESKA\x0dVESKA:Add-ons"));
-    writeFile(itemFolder + "/alpha", "alpha 2");
-    writeFile(itemFolder + "/beta", "beta 2");
-    writeFile(itemFolder + "/Sub/gamma", "gamma 2");
-    writeFile(itemFolder + "/.hidden", "not an add-on");
-    services = std::make_unique<desktopServices>();
-    services->setBundlePath(root->filePath("VESKAInstaller"));
+    setUpWizard();
 }
 
 void wizardTest::cleanup() {
-    terminated.reset();
-    delegate.reset();
-    settle();
-    // Every window of a test belongs to its delegate and goes with it.
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    services.reset();
-    // By descriptors: QTemporaryDir cannot remove names that are not UTF-8.
-    removeTree(root->path());
-    root.reset();
-}
-
-// The program's start-up, in main's order.
-void wizardTest::launch() {
-    delegate = std::make_unique<VESKAInstallerAppDelegate>(*services);
-    terminated = std::make_unique<QSignalSpy>(delegate.get(),
-                                              &VESKAInstallerAppDelegate::terminateRequested);
-    delegate->listCntl->getInstallerItem();
-    delegate->window->show();
-    delegate->applicationDidFinishLaunching();
-    QVERIFY(QTest::qWaitForWindowExposed(delegate->window));
-    // Mnemonics and Return reach the active window only.
-    delegate->window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(delegate->window));
-}
-
-template <class T> T* wizardTest::control(const char* name) const {
-    T* found = delegate->window->findChild<T*>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
-
-void wizardTest::click(const char* name) {
-    auto* button = control<QAbstractButton>(name);
-    QVERIFY2(button->isVisible() && button->isEnabled(), name);
-    if (qobject_cast<QRadioButton*>(button))
-        clickRow(button);
-    else
-        QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-}
-
-void wizardTest::chooseKind(int row) {
-    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), 0);
-    click(row == 0 ? "installRow" : "uninstallRow");
-}
-
-void wizardTest::goToPage(int page) {
-    while (delegate->pageNo < page)
-        click("nextButton");
-    QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), page);
-}
-
-QMessageBox* wizardTest::openSheet() const {
-    const auto boxes = delegate->window->findChildren<QMessageBox*>("alertSheet");
-    for (QMessageBox* box : boxes) {
-        if (box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-void wizardTest::answerSheet(const char* buttonName) {
-    QMessageBox* box = openSheet();
-    QVERIFY(box);
-    QCOMPARE(box->windowModality(), Qt::WindowModal);
-    auto* button = box->findChild<QPushButton*>(QString::fromLatin1(buttonName));
-    QVERIFY2(button, buttonName);
-    QTest::mouseClick(button, Qt::LeftButton);
-    settle();
-}
-
-QStringList wizardTest::tickedNames() const {
-    QStringList names;
-    for (qint64 i = 0; i < delegate->listCntl->getAddonCount(); ++i) {
-        if (delegate->listCntl->getAddonEnbl(i) == "1")
-            names << delegate->listCntl->getAddonName(i);
-    }
-    return names;
+    tearDownWizard();
 }
 
 // Shows that the launch step leaves page 0 with its buttons and text, the
@@ -397,9 +272,11 @@ void wizardTest::replaceQuestion_data() {
 void wizardTest::replaceQuestion() {
     QFETCH(QString, answer);
     QFETCH(bool, replaced);
+    const QDateTime installed(QDate(2024, 6, 7), QTime(8, 9));
+    const QDateTime offered = installed.addDays(-30);
     writeFile(destination() + "alpha", "alpha 3, newer");
-    setFileDate(destination() + "alpha", QDateTime::currentDateTime());
-    setFileDate(itemFolder + "/alpha", QDateTime::currentDateTime().addDays(-30));
+    setFileDate(destination() + "alpha", installed);
+    setFileDate(itemFolder + "/alpha", offered);
     launch();
     goToPage(2);
     click("instButton");
@@ -407,7 +284,11 @@ void wizardTest::replaceQuestion() {
     QMessageBox* box = openSheet();
     QVERIFY(box);
     QCOMPARE(box->text(), "Same name new version exists. Replace it?");
-    QCOMPARE(box->informativeText(), "If select replace, old one replace the new one.");
+    // The message, then which add-on and its two dates, in the locale's form.
+    QCOMPARE(box->informativeText(), "If select replace, old one replace the new one.\n\n"
+                                     "Add-on: alpha\n"
+                                     "Installed copy dated: 7 Jun 2024 08:09:00\n"
+                                     "Offered copy dated: 8 May 2024 08:09:00");
     QCOMPARE(box->findChild<QPushButton*>("defaultButton")->text(), "Don't Replace");
     QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Replace");
     QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
@@ -421,6 +302,7 @@ void wizardTest::replaceQuestion() {
     QVERIFY(!QFile::exists(destination() + "beta"));
 
     answerSheet(qPrintable(answer));
+    waitForPassEnd();
     QMessageBox* notice = openSheet();
     QVERIFY(notice);
     QCOMPARE(notice->text(), "Execution Finished.");
@@ -438,7 +320,7 @@ void wizardTest::replaceQuestion() {
 
 // Shows that an uninstall chosen and started in the window moves the ticked
 // installed add-ons to the Trash under HOME, leaves an unticked one and the
-// subfolder, and ends without a sheet.
+// subfolder, says how many went, and lists what is left.
 void wizardTest::uninstallThroughWindow() {
     writeFile(destination() + "alpha", "a");
     writeFile(destination() + "say \"hi\"", "q");
@@ -469,7 +351,12 @@ void wizardTest::uninstallThroughWindow() {
     QCOMPARE(control<QPushButton>("instButton")->text(), "Uninstall");
     click("instButton");
     QVERIFY(delegate->finFlg);
-    QVERIFY(!openSheet());
+    QMessageBox* notice = openSheet();
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), "Execution Finished.");
+    QCOMPARE(notice->informativeText(), "Push Done Button to Terminate This Application.\n\n"
+                                        "2 add-ons were moved to the Trash.");
+    QCOMPARE(notice->detailedText(), "Moved to the Trash:\n  Sub/gamma\n  say \"hi\"");
     QVERIFY(QFile::exists(destination() + "alpha"));
     QVERIFY(!QFile::exists(destination() + "say \"hi\""));
     QVERIFY(!QFile::exists(destination() + "Sub/gamma"));
@@ -477,8 +364,11 @@ void wizardTest::uninstallThroughWindow() {
     const QString trash = testHome() + "/.local/share/Trash/files/";
     QCOMPARE(readFile(trash + "say \"hi\""), "q");
     QCOMPARE(readFile(trash + "gamma"), "g");
-    // The list stays as it was until it is filled again.
-    QCOMPARE(delegate->listCntl->getAddonCount(), 3);
+    // Read again, the list holds what is left, and the plan follows it.
+    QCOMPARE(tickedNames(), QStringList({"alpha"}));
+    QCOMPARE(control<QLabel>("planCounts")->text(), "To move to the Trash: 1.");
+    answerSheet("defaultButton");
+    QVERIFY(!openSheet());
 }
 
 void wizardTest::quitQuestion_data() {
@@ -555,6 +445,7 @@ void wizardTest::quitAfterPass() {
     launch();
     goToPage(2);
     click("instButton");
+    waitForPassEnd();
     QCOMPARE(openSheet()->text(), "Execution Finished.");
     QCOMPARE(openSheet()->findChild<QPushButton*>("defaultButton")->text(), "OK");
     QCOMPARE(readFile(destination() + "alpha"), "alpha 2");
@@ -579,12 +470,15 @@ void wizardTest::manyFailuresFitTheScreen() {
     launch();
     goToPage(2);
     click("instButton");
+    waitForPassEnd();
     QMessageBox* notice = openSheet();
     QVERIFY(notice);
     QCOMPARE(notice->text(), "Execution Finished.");
-    QCOMPARE(notice->informativeText().count('\n'), 11);
+    // The message, an empty line, the counts, ten failures and how many more.
+    QCOMPARE(notice->informativeText().count('\n'), 13);
     QVERIFY(notice->informativeText().endsWith("\nAnd 50 more: see the details."));
-    QCOMPARE(notice->detailedText().split('\n').size(), 60);
+    // Three add-ons installed under their heading, then the failures under theirs.
+    QCOMPARE(notice->detailedText().split('\n').size(), 65);
     QVERIFY(notice->detailedText().endsWith(
         "Could not install \"Many/tool59\": its folder could not be created."));
     auto* ok = notice->findChild<QPushButton*>("defaultButton");
@@ -689,6 +583,37 @@ void wizardTest::translation() {
     QVERIFY(!openSheet());
     QCOMPARE(terminated->size(), 0);
     QCoreApplication::removeTranslator(&translator);
+}
+
+// Shows that Tab and Shift+Tab move the focus out of the add-on list, which
+// a keyboard user could not leave otherwise, while the arrow keys move from
+// row to row and Space ticks.
+void wizardTest::tabLeavesTheList() {
+    launch();
+    click("nextButton");
+    auto* table = control<QTableView>("listTable");
+    table->setFocus();
+    table->setCurrentIndex(delegate->listCntl->index(0, 0));
+    QVERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Space);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "beta"}));
+
+    QTest::keyClick(table, Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    QVERIFY(after && after != table);
+    QCOMPARE(table->currentIndex().row(), 1);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Backtab);
+    QVERIFY(QApplication::focusWidget() != table);
+    QCOMPARE(table->currentIndex().row(), 1);
+    // Tab through the window reaches the page buttons.
+    for (int press = 0; press < 10 && QApplication::focusWidget() != control<QWidget>("nextButton");
+         ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("nextButton"));
 }
 
 INSTALLER_QTEST_MAIN(wizardTest)

@@ -63,6 +63,18 @@
         <source>%1 files could not be listed: their names are not valid UTF-8 or are too long.</source>
         <translation>%1 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</translation>
     </message>
+    <message>
+        <source>%v of %m add-ons</source>
+        <translation>%v / %m 個のアドオン</translation>
+    </message>
+    <message>
+        <source>Copying &quot;%1&quot;…</source>
+        <translation>「%1」をコピーしています…</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>commandLine</name>
@@ -111,14 +123,6 @@
         <translation>「%1」をゴミ箱に移します。</translation>
     </message>
     <message>
-        <source>To move to the Trash: %1.</source>
-        <translation>ゴミ箱に移すもの: %1。</translation>
-    </message>
-    <message>
-        <source>To install: %1, to replace: %2, to keep: %3, to ask: %4.</source>
-        <translation>インストール: %1、置き換え: %2、残すもの: %3、たずねるもの: %4。</translation>
-    </message>
-    <message>
         <source>Installed &quot;%1&quot;.</source>
         <translation>「%1」をインストールしました。</translation>
     </message>
@@ -133,14 +137,6 @@
     <message>
         <source>Moved &quot;%1&quot; to the Trash.</source>
         <translation>「%1」をゴミ箱に移しました。</translation>
-    </message>
-    <message>
-        <source>Moved to the Trash: %1, failed: %2.</source>
-        <translation>ゴミ箱に移したもの: %1、失敗: %2。</translation>
-    </message>
-    <message>
-        <source>Installed: %1, replaced: %2, kept: %3, failed: %4.</source>
-        <translation>インストール: %1、置き換え: %2、残したもの: %3、失敗: %4。</translation>
     </message>
     <message>
         <source>VESKAInstaller needs a display for its window, or one of the options --list, --install, --uninstall, --help and --version.</source>
@@ -292,10 +288,6 @@
         <translation>「置き換える」を選ぶと、新しい版が古い版で置き換えられます。</translation>
     </message>
     <message>
-        <source>Could not install &quot;%1&quot;: %2</source>
-        <translation>「%1」をインストールできませんでした: %2</translation>
-    </message>
-    <message>
         <source>its folder could not be created.</source>
         <translation>フォルダを作れませんでした。</translation>
     </message>
@@ -314,10 +306,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Could not move &quot;%1&quot; to the Trash: %2</source>
-        <translation>「%1」をゴミ箱に移せませんでした: %2</translation>
     </message>
     <message>
         <source>Some files could not be moved to the Trash.</source>
@@ -346,6 +334,26 @@
     <message>
         <source>And %1 more: see the details.</source>
         <translation>ほか %1 件: 詳細をご覧ください。</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Add-on: %1</source>
+        <translation>アドオン: %1</translation>
+    </message>
+    <message>
+        <source>Installed copy dated: %1</source>
+        <translation>インストール済みのものの日付: %1</translation>
+    </message>
+    <message>
+        <source>Offered copy dated: %1</source>
+        <translation>インストールするものの日付: %1</translation>
+    </message>
+    <message>
+        <source>%1 add-ons were moved to the Trash.</source>
+        <translation>%1 個のアドオンをゴミ箱に移しました。</translation>
     </message>
 </context>
 <context>
@@ -385,6 +393,73 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>passReport</name>
+    <message>
+        <source>Install (new)</source>
+        <translation>インストール（新規）</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>残す</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>たずねる</translation>
+    </message>
+    <message>
+        <source>Move to the Trash</source>
+        <translation>ゴミ箱に移す</translation>
+    </message>
+    <message>
+        <source>To move to the Trash: %1.</source>
+        <translation>ゴミ箱に移すもの: %1。</translation>
+    </message>
+    <message>
+        <source>To install: %1, to replace: %2, to keep: %3, to ask: %4.</source>
+        <translation>インストール: %1、置き換え: %2、残すもの: %3、たずねるもの: %4。</translation>
+    </message>
+    <message>
+        <source>Moved to the Trash: %1, failed: %2.</source>
+        <translation>ゴミ箱に移したもの: %1、失敗: %2。</translation>
+    </message>
+    <message>
+        <source>Installed: %1, replaced: %2, kept: %3, failed: %4.</source>
+        <translation>インストール: %1、置き換え: %2、残したもの: %3、失敗: %4。</translation>
+    </message>
+    <message>
+        <source>Could not move &quot;%1&quot; to the Trash: %2</source>
+        <translation>「%1」をゴミ箱に移せませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Could not install &quot;%1&quot;: %2</source>
+        <translation>「%1」をインストールできませんでした: %2</translation>
+    </message>
+    <message>
+        <source>Installed:</source>
+        <translation>インストールしたもの:</translation>
+    </message>
+    <message>
+        <source>Replaced:</source>
+        <translation>置き換えたもの:</translation>
+    </message>
+    <message>
+        <source>Kept:</source>
+        <translation>残したもの:</translation>
+    </message>
+    <message>
+        <source>Moved to the Trash:</source>
+        <translation>ゴミ箱に移したもの:</translation>
+    </message>
+    <message>
+        <source>Failed:</source>
+        <translation>失敗したもの:</translation>
     </message>
 </context>
 <context>
@@ -467,6 +542,34 @@
     <message>
         <source>Files not listed</source>
         <translation>表示できないファイル</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>予定</translation>
+    </message>
+    <message>
+        <source>What the pass will do with each add-on</source>
+        <translation>各アドオンに対して行うこと</translation>
+    </message>
+    <message>
+        <source>Add-on</source>
+        <translation>アドオン</translation>
+    </message>
+    <message>
+        <source>What the pass will do</source>
+        <translation>行うこと</translation>
+    </message>
+    <message>
+        <source>Add-on in hand</source>
+        <translation>処理中のアドオン</translation>
+    </message>
+    <message>
+        <source>Add-ons done</source>
+        <translation>済んだアドオン</translation>
+    </message>
+    <message>
+        <source>Bytes of the add-on in hand</source>
+        <translation>処理中のアドオンのバイト数</translation>
     </message>
 </context>
 </TS>

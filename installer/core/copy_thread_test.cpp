@@ -1,0 +1,181 @@
+// Shows the copy phase on a copy thread of its own: the same copies, account
+// and notice as in place, the file work done off the session's thread, and a
+// pass stopped in the middle of a copy.
+#include "copy_worker.h"
+#include "pass_fixture.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <atomic>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+const QDateTime sourceDate = QDateTime(QDate(2024, 1, 2), QTime(3, 0), Qt::UTC);
+
+// Real services that note on which thread the file work ran, count the
+// one-second waits instead of waiting, and can hold the copy of one add-on
+// until it is cancelled.
+class notingServices : public desktopServices {
+public:
+    bool replaceWithCopy(const QString& source, const QString& target, QString* reason,
+                         copyProgress* progress) override {
+        note(target);
+        if (!heldName.isEmpty() && target.endsWith('/' + heldName)) {
+            holding = true;
+            while (!progress->cancelled)
+                QThread::msleep(1);
+        }
+        return desktopServices::replaceWithCopy(source, target, reason, progress);
+    }
+    bool replaceFolderWithCopy(const QString& source, const QString& target, QString* asidePath,
+                               QString* reason, copyProgress* progress) override {
+        note(target);
+        return desktopServices::replaceFolderWithCopy(source, target, asidePath, reason, progress);
+    }
+    void waitOneSecond() override { note("wait"); }
+
+    // The file work that ran on the thread the test runs on.
+    QStringList onTestThread() {
+        const std::lock_guard<std::mutex> guard(lock);
+        return here;
+    }
+    int workCount() {
+        const std::lock_guard<std::mutex> guard(lock);
+        return count;
+    }
+
+    // Set before the pass; the copy of this add-on then waits.
+    QString heldName;
+    std::atomic<bool> holding{false};
+
+private:
+    void note(const QString& what) {
+        const std::lock_guard<std::mutex> guard(lock);
+        ++count;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            here << what;
+    }
+
+    std::mutex lock;
+    QStringList here;
+    int count = 0;
+};
+
+// What a pass came to: its account, its sheets, the copies begun as the
+// session announced them, the files it left.
+struct passResult {
+    QStringList account;
+    QStringList sheets;
+    QStringList begun;
+    QStringList files;
+    bool operator==(const passResult&) const = default;
+};
+
+void PrintTo(const passResult& result, std::ostream* out) {
+    for (const QStringList* part : {&result.account, &result.sheets, &result.begun, &result.files})
+        *out << part->join(" | ").toStdString() << "\n";
+}
+
+// One pass over a new add-on, a replaced one, a kept one (keepNewer), one
+// whose source is gone, and one with a folder in its way, in place or on
+// a copy thread.
+passResult passOverEveryCase(notingServices& services, copyWorker* thread) {
+    passFixture files(services);
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        files.offer(name, "new", sourceDate);
+    files.install("B", "old", sourceDate.addDays(-1));
+    files.install("C", "old", sourceDate.addDays(1));
+    writeFile(files.dest + "E/inside", "a folder in the way");
+    // Older than the add-on, so that keepNewer replaces it.
+    const timespec older = {static_cast<time_t>(sourceDate.addDays(-1).toSecsSinceEpoch()), 0};
+    const timespec times[2] = {older, older};
+    EXPECT_EQ(utimensat(AT_FDCWD, QFile::encodeName(files.dest + "E").constData(), times, 0), 0);
+    files.session.instKind = keepNewer;
+    files.session.copyThread = thread;
+    files.list.getInstallerItem();
+    EXPECT_TRUE(QFile::remove(files.items + "D"));
+
+    passResult result;
+    QObject::connect(&files.session, &installerSession::copyBegun,
+                     [&result](qint64 position, qint64 total, const QString& name) {
+                         result.begun << QString("%1/%2 %3").arg(position).arg(total).arg(name);
+                     });
+    files.session.itemInstall();
+    if (thread) {
+        // Nothing is done before the event loop takes the work back.
+        EXPECT_TRUE(files.session.passRunning());
+        EXPECT_FALSE(files.session.finFlg);
+        EXPECT_TRUE(files.sheets.sheets.empty());
+        EXPECT_TRUE(runEventsUntilOtherThread([&] { return files.session.finFlg; }));
+    }
+    EXPECT_FALSE(files.session.passRunning());
+    for (const accountEntry& entry : files.session.account.entries)
+        result.account << QString("%1 %2 %3")
+                              .arg(entry.name)
+                              .arg(static_cast<int>(entry.outcome))
+                              .arg(entry.reason);
+    for (const recordingSheetHost::sheet& sheet : files.sheets.sheets)
+        result.sheets << sheet.texts.title + '\n' + sheet.texts.informativeText + '\n' +
+                             sheet.texts.detailedText;
+    for (const QString& name : folderEntries(files.dest))
+        result.files << name + ' ' + readFile(files.dest + name);
+    return result;
+}
+
+// Shows that a pass whose copies run on the copy thread does what the same
+// pass does in place, in the same order, and that none of its file work
+// ran on the session's thread.
+TEST(copyThread, doesWhatThePassDoesInPlace) {
+    notingServices inPlace;
+    const passResult expected = passOverEveryCase(inPlace, nullptr);
+    EXPECT_EQ(expected.begun, QStringList({"0/4 A", "1/4 B", "2/4 D", "3/4 E"}));
+    EXPECT_EQ(expected.files, QStringList({"A new", "B new", "C old", "E new"}));
+    EXPECT_EQ(inPlace.onTestThread().size(), 5); // four copies and the wait after the folder
+
+    notingServices threaded;
+    copyWorker worker;
+    EXPECT_EQ(passOverEveryCase(threaded, &worker), expected);
+    EXPECT_EQ(threaded.workCount(), 5);
+    EXPECT_EQ(threaded.onTestThread(), QStringList());
+}
+
+// Shows that a pass stopped during a copy cancels that copy, which leaves
+// the installed add-on whole and nothing beside it, begins no other copy,
+// shows no notice and ends with passStopped, finFlg still clear.
+TEST(copyThread, stopDuringACopyLeavesTheInstalledAddon) {
+    notingServices services;
+    copyWorker worker;
+    passFixture files(services);
+    files.offer("A", "new", sourceDate);
+    files.offer("B", "new", sourceDate);
+    files.install("A", "old", sourceDate.addDays(-1));
+    files.session.copyThread = &worker;
+    services.heldName = "A";
+    bool stopped = false;
+    QObject::connect(&files.session, &installerSession::passStopped, [&] { stopped = true; });
+    EXPECT_FALSE(files.session.stopPass());
+
+    files.list.getInstallerItem();
+    files.session.itemInstall();
+    ASSERT_TRUE(runEventsUntilOtherThread([&] { return services.holding.load(); }));
+    ASSERT_NE(files.session.copyInHand(), nullptr);
+    EXPECT_TRUE(files.session.stopPass());
+    ASSERT_TRUE(runEventsUntilOtherThread([&] { return stopped; }));
+
+    EXPECT_FALSE(files.session.passRunning());
+    EXPECT_FALSE(files.session.finFlg);
+    EXPECT_EQ(files.session.copyInHand(), nullptr);
+    EXPECT_FALSE(files.session.stopPass());
+    EXPECT_TRUE(files.sheets.sheets.empty());
+    EXPECT_EQ(folderEntries(files.dest), QStringList({"A"}));
+    EXPECT_EQ(readFile(files.dest + "A"), "old");
+    ASSERT_EQ(files.session.account.entries.size(), 1u);
+    EXPECT_EQ(files.session.account.entries[0].outcome, addonOutcome::failed);
+    EXPECT_EQ(files.session.account.entries[0].reason, "the copy failed (Operation canceled).");
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// The words of plans and accounts.
+#include "pass_report.h"
+#include <QStringList>
+#include <array>
+
+QString passReport::actionName(planAction action) {
+    switch (action) {
+    case planAction::installNew:
+        return tr("Install (new)");
+    case planAction::replace:
+        return tr("Replace");
+    case planAction::keep:
+        return tr("Keep");
+    case planAction::ask:
+        return tr("Ask");
+    case planAction::trash:
+        return tr("Move to the Trash");
+    }
+    return {};
+}
+
+QString passReport::planCounts(const passPlan& plan, passKind kind) {
+    if (kind == passKind::uninstall)
+        return tr("To move to the Trash: %1.").arg(plan.count(planAction::trash));
+    return tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
+        .arg(plan.count(planAction::installNew))
+        .arg(plan.count(planAction::replace))
+        .arg(plan.count(planAction::keep))
+        .arg(plan.count(planAction::ask));
+}
+
+QString passReport::accountCounts(const passAccount& account) {
+    if (account.kind == passKind::uninstall)
+        return tr("Moved to the Trash: %1, failed: %2.")
+            .arg(account.count(addonOutcome::trashed))
+            .arg(account.count(addonOutcome::failed));
+    return tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
+        .arg(account.count(addonOutcome::installed))
+        .arg(account.count(addonOutcome::replaced))
+        .arg(account.count(addonOutcome::kept))
+        .arg(account.count(addonOutcome::failed));
+}
+
+QString passReport::failureLine(passKind kind, const QString& name, const QString& reason) {
+    if (kind == passKind::uninstall)
+        return tr("Could not move \"%1\" to the Trash: %2").arg(name, reason);
+    return tr("Could not install \"%1\": %2").arg(name, reason);
+}
+
+QString passReport::accountLists(const passAccount& account) {
+    const std::array<std::pair<addonOutcome, QString>, 5> groups = {{
+        {addonOutcome::installed, tr("Installed:")},
+        {addonOutcome::replaced, tr("Replaced:")},
+        {addonOutcome::kept, tr("Kept:")},
+        {addonOutcome::trashed, tr("Moved to the Trash:")},
+        {addonOutcome::failed, tr("Failed:")},
+    }};
+    QStringList lines;
+    for (const auto& [outcome, heading] : groups) {
+        if (account.count(outcome) == 0)
+            continue;
+        lines << heading;
+        for (const accountEntry& entry : account.entries) {
+            if (entry.outcome != outcome)
+                continue;
+            // "  Tool", or for a failure "  Could not install "Tool": ..."
+            lines << QStringLiteral("  ") +
+                         (outcome == addonOutcome::failed
+                              ? failureLine(account.kind, entry.name, entry.reason)
+                              : entry.name);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,285 @@
+// Drives a pass through the real window under the offscreen platform: the
+// plan on the last page, the progress of a copy held up on purpose while
+// the window goes on answering, the end notice's account, and quitting in
+// the middle of a copy.
+#include "pass_plan.h"
+#include "pass_report.h"
+#include "test_main.h"
+#include "test_support.h"
+#include "wizard_driver.h"
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <atomic>
+
+namespace {
+
+const QDateTime offered(QDate(2024, 2, 3), QTime(4, 5));
+
+// Real services whose copy of one add-on is held up on the copy thread: it
+// says that it has gone half of its way, then waits until the test lets it
+// go on, or the pass is stopped, and then copies for real.
+class heldCopyServices : public desktopServices {
+public:
+    bool replaceWithCopy(const QString& source, const QString& target, QString* reason,
+                         copyProgress* progress) override {
+        if (progress && target.endsWith('/' + heldName)) {
+            progress->total = heldBytes;
+            progress->copied = heldBytes / 2;
+            holding = true;
+            while (!released && !progress->cancelled)
+                QThread::msleep(1);
+        }
+        return desktopServices::replaceWithCopy(source, target, reason, progress);
+    }
+
+    QString heldName;
+    static constexpr long long heldBytes = 64LL << 20;
+    std::atomic<bool> holding{false};
+    std::atomic<bool> released{false};
+};
+
+// Counts the paints of a widget.
+class paintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class wizardPassTest : public QObject, protected wizardDriver {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void planFollowsTicksKindAndPolicy();
+    void windowAnswersDuringASlowCopy();
+    void quitDuringACopy_data();
+    void quitDuringACopy();
+
+private:
+    // The plan list as "name: action" lines.
+    QStringList planRows() const;
+    // Chooses replace policy row on the option sheet and presses OK.
+    void choosePolicy(const char* row);
+    // Puts in held copy services that hold the add-on name.
+    heldCopyServices* holdCopyOf(const QString& name);
+
+    heldCopyServices* held = nullptr;
+};
+
+void wizardPassTest::init() {
+    setUpWizard();
+    for (const char* name : {"alpha", "beta", "Sub/gamma"})
+        setFileDate(itemFolder + '/' + name, offered);
+}
+
+void wizardPassTest::cleanup() {
+    if (held)
+        held->released = true;
+    held = nullptr;
+    tearDownWizard();
+}
+
+QStringList wizardPassTest::planRows() const {
+    auto* list = control<QTreeWidget>("planList");
+    QStringList rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        rows << list->topLevelItem(row)->text(0) + ": " + list->topLevelItem(row)->text(1);
+    return rows;
+}
+
+void wizardPassTest::choosePolicy(const char* row) {
+    click("optionButton");
+    clickRow(delegate->optionPanel->findChild<QRadioButton*>(row));
+    QTest::mouseClick(delegate->optionPanel->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    settle();
+}
+
+heldCopyServices* wizardPassTest::holdCopyOf(const QString& name) {
+    auto own = std::make_unique<heldCopyServices>();
+    own->heldName = name;
+    held = own.get();
+    useServices(std::move(own));
+    return held;
+}
+
+// Shows that the last page lists what the pass would do with each ticked
+// add-on, counts on top, and follows each change of the policy, the ticks
+// and the kind; that it is the plan of the core; and that the pass then
+// does what it said.
+void wizardPassTest::planFollowsTicksKindAndPolicy() {
+    writeFile(destination() + "alpha", "alpha 1, newer");
+    setFileDate(destination() + "alpha", offered.addDays(1));
+    writeFile(destination() + "beta", "beta 1, older");
+    setFileDate(destination() + "beta", offered.addDays(-1));
+    launch();
+    goToPage(2);
+    QCOMPARE(control<QLabel>("planCounts")->text(),
+             "To install: 1, to replace: 1, to keep: 0, to ask: 1.");
+    QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Ask", "beta: Replace"}));
+    QStringList fromCore;
+    for (const planEntry& entry : planInstall(*delegate).entries)
+        fromCore << entry.name + ": " + passReport::actionName(entry.action);
+    QCOMPARE(planRows(), fromCore);
+
+    choosePolicy("keepNewerRow");
+    QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Keep", "beta: Replace"}));
+    QCOMPARE(control<QLabel>("planCounts")->text(),
+             "To install: 1, to replace: 1, to keep: 1, to ask: 0.");
+    delegate->listCntl->setAddonEnbl(0, "0");
+    settle();
+    QCOMPARE(planRows(), QStringList({"alpha: Keep", "beta: Replace"}));
+
+    click("prevButton");
+    click("prevButton");
+    chooseKind(1);
+    goToPage(2);
+    QCOMPARE(control<QLabel>("planCounts")->text(), "To move to the Trash: 2.");
+    QCOMPARE(planRows(), QStringList({"alpha: Move to the Trash", "beta: Move to the Trash"}));
+
+    click("prevButton");
+    click("prevButton");
+    chooseKind(0);
+    goToPage(2);
+    QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Keep", "beta: Replace"}));
+    click("instButton");
+    waitForPassEnd();
+    QMessageBox* notice = openSheet();
+    QVERIFY(notice);
+    QCOMPARE(notice->informativeText(), "Push Done Button to Terminate This Application.\n\n"
+                                        "Installed: 1, replaced: 1, kept: 1, failed: 0.");
+    QCOMPARE(notice->detailedText(), "Installed:\n  Sub/gamma\nReplaced:\n  beta\nKept:\n  alpha");
+    QCOMPARE(readFile(destination() + "alpha"), "alpha 1, newer");
+    QCOMPARE(readFile(destination() + "beta"), "beta 2");
+    // Afterwards the plan is that of a next press: the kept one is unticked.
+    QCOMPARE(planRows(), QStringList({"Sub/gamma: Replace", "beta: Replace"}));
+    answerSheet("defaultButton");
+}
+
+// Shows that while a copy is held up on the copy thread the window's own
+// thread goes on: a timer fires, the progress bars are painted with the add-on
+// in hand, its place among the add-ons and its bytes; nothing that could
+// start a second pass takes input; and that the pass ends as usual once the
+// copy goes on.
+void wizardPassTest::windowAnswersDuringASlowCopy() {
+    holdCopyOf("beta");
+    launch();
+    goToPage(2);
+    auto* bytes = control<QProgressBar>("byteProgressBar");
+    paintCounter painted;
+    bytes->installEventFilter(&painted);
+    click("instButton");
+    QVERIFY(runEventsUntilOtherThread([this] { return held->holding.load(); }));
+
+    bool fired = false;
+    QTimer::singleShot(10, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    QTRY_VERIFY(bytes->isVisible());
+    QTRY_VERIFY(painted.paints > 0);
+    QVERIFY(control<QWidget>("progressPanel")->isVisible());
+    QCOMPARE(control<QLabel>("copyNameLabel")->text(), "Copying \"beta\"…");
+    QCOMPARE(control<QProgressBar>("addonProgressBar")->text(), "2 of 3 add-ons");
+    QCOMPARE(bytes->value(), 500);
+    QCOMPARE(bytes->text(), "32.00 MiB of 64.00 MiB");
+    for (const char* name : {"instButton", "optionButton", "prevButton", "nextButton"})
+        QVERIFY2(!control<QPushButton>(name)->isEnabled(), name);
+    QVERIFY(control<QPushButton>("doneButton")->isEnabled());
+    // Return, which presses the next button where no other takes it.
+    control<QWidget>("planList")->setFocus();
+    QTest::keyClick(control<QWidget>("planList"), Qt::Key_Return);
+    settle();
+    QVERIFY(!openSheet());
+    QVERIFY(delegate->passRunning());
+    QVERIFY(!delegate->finFlg);
+
+    held->released = true;
+    waitForPassEnd();
+    QVERIFY(delegate->finFlg);
+    QCOMPARE(openSheet()->informativeText(), "Push Done Button to Terminate This Application.\n\n"
+                                             "Installed: 3, replaced: 0, kept: 0, failed: 0.");
+    QCOMPARE(readFile(destination() + "beta"), "beta 2");
+    QVERIFY(!control<QWidget>("progressPanel")->isVisible());
+    answerSheet("defaultButton");
+    for (const char* name : {"instButton", "optionButton", "prevButton"})
+        QVERIFY2(control<QPushButton>(name)->isEnabled(), name);
+}
+
+void wizardPassTest::quitDuringACopy_data() {
+    QTest::addColumn<QString>("how"); // done, close
+    QTest::addColumn<bool>("quit");   // the answer: Quit, or Cancel
+
+    // clang-format off
+    QTest::newRow("Done, Quit")   << "done"  << true;
+    QTest::newRow("close, Quit")  << "close" << true;
+    QTest::newRow("Done, Cancel") << "done"  << false;
+    // clang-format on
+}
+
+// Shows that Done and closing the window during a copy ask the quit
+// question. Quit cancels the copy in hand, which leaves the installed
+// add-on whole and nothing beside it, begins no other copy and ends the
+// application once the copy thread is back. Cancel lets the pass go on; its
+// end notice waits until the question is answered.
+void wizardPassTest::quitDuringACopy() {
+    QFETCH(QString, how);
+    QFETCH(bool, quit);
+    // List order: Sub/gamma, alpha (held), beta.
+    for (const char* name : {"alpha", "beta"}) {
+        writeFile(destination() + name, "installed");
+        setFileDate(destination() + name, offered.addDays(-1));
+    }
+    holdCopyOf("alpha");
+    launch();
+    goToPage(2);
+    click("instButton");
+    QVERIFY(runEventsUntilOtherThread([this] { return held->holding.load(); }));
+    if (how == "done")
+        click("doneButton");
+    else
+        QVERIFY(!delegate->window->close());
+    QVERIFY(openSheet());
+    QCOMPARE(openSheet()->text(), "Application did not finish. really quit?");
+
+    if (quit) {
+        answerSheet("defaultButton");
+        QVERIFY(!delegate->window->isVisible());
+        QVERIFY(runEventsUntilOtherThread([this] { return terminated->size() == 1; }));
+        QVERIFY(!delegate->passRunning());
+        QVERIFY(!delegate->finFlg);
+        QCOMPARE(readFile(destination() + "alpha"), "installed");
+        QCOMPARE(readFile(destination() + "beta"), "installed");
+        QCOMPARE(readFile(destination() + "Sub/gamma"), "gamma 2");
+        QCOMPARE(folderEntries(destination()), QStringList({"Sub", "alpha", "beta"}));
+        QVERIFY(!openSheet());
+        return;
+    }
+    held->released = true;
+    QVERIFY(runEventsUntilOtherThread([this] { return delegate->finFlg; }));
+    settle();
+    QCOMPARE(openSheet()->text(), "Application did not finish. really quit?");
+    answerSheet("otherButton");
+    QCOMPARE(terminated->size(), 0);
+    QVERIFY(openSheet());
+    QCOMPARE(openSheet()->text(), "Execution Finished.");
+    QCOMPARE(readFile(destination() + "beta"), "beta 2");
+    answerSheet("defaultButton");
+    QVERIFY(!openSheet());
+}
+
+INSTALLER_QTEST_MAIN(wizardPassTest)
+
+#include "wizard_pass_test.moc"
