@@ -52,13 +52,13 @@ std::string sampleCsv(std::size_t size, unsigned seed) {
             csv += word() + " " + word();
             break;
         case 1:
-            csv += "\"" + word() + ", " + word() + "\"";
+            csv.append("\"").append(word()).append(", ").append(word()).append("\"");
             break;
         case 2:
-            csv += "\"" + word() + " \"\"" + word() + "\"\"\"";
+            csv.append("\"").append(word()).append(" \"\"").append(word()).append("\"\"\"");
             break;
         default:
-            csv += "\"" + word() + "\n" + word() + "\"";
+            csv.append("\"").append(word()).append("\n").append(word()).append("\"");
             break;
         }
         csv += "\n";
