@@ -18,12 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The delegate decides when the application ends; see terminateRequested.
     QApplication::setQuitOnLastWindowClosed(false);
-    QTranslator translator;
-    if (loadInstallerTranslation(translator, QLocale()))
-        QCoreApplication::installTranslator(&translator);
-    QTranslator qtTranslator;
-    if (loadQtTranslation(qtTranslator, QLocale()))
-        QCoreApplication::installTranslator(&qtTranslator);
+    const installedTranslations translations;
 
     desktopServices services;
     VESKAInstallerAppDelegate delegate(services);

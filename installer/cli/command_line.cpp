@@ -195,12 +195,7 @@ int runCommandLine(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("VESKAInstaller"));
     QCoreApplication::setApplicationVersion(QStringLiteral(INSTALLER_VERSION));
     // Before the options are made: the parser takes its own texts then.
-    QTranslator translator;
-    if (loadInstallerTranslation(translator, QLocale()))
-        QCoreApplication::installTranslator(&translator);
-    QTranslator qtTranslator;
-    if (loadQtTranslation(qtTranslator, QLocale()))
-        QCoreApplication::installTranslator(&qtTranslator);
+    const installedTranslations translations;
     QTextStream out(stdout);
     QTextStream err(stderr);
 

@@ -1,5 +1,5 @@
 // The installer's translations, one for every front end: the .ts files of
-// window/translations/, compiled into the core, and Qt's own beside them.
+// installer/translations/, compiled into the core, and Qt's own beside them.
 #pragma once
 #include <QLocale>
 #include <QTranslator>
@@ -14,3 +14,18 @@ bool loadInstallerTranslation(QTranslator& translator, const QLocale& locale);
 // standard buttons, the context menus, the command line's usage lines.
 // False when Qt has none for them, or none is installed.
 bool loadQtTranslation(QTranslator& translator, const QLocale& locale);
+
+// Both translations for the locale, installed into the running application
+// for as long as the object lives; one that is missing leaves the English
+// texts in its place.
+class installedTranslations {
+public:
+    explicit installedTranslations(const QLocale& locale = QLocale());
+    installedTranslations(const installedTranslations&) = delete;
+    installedTranslations& operator=(const installedTranslations&) = delete;
+
+private:
+    // A translator takes itself out of the application when it goes.
+    QTranslator installer;
+    QTranslator qt;
+};
