@@ -12,8 +12,9 @@ int main(int argc, char* argv[]) {
     // A file-size limit then fails a copy with "File too large", which the
     // end notice names, rather than ending the program in the middle of a pass.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc > 1 || !displayAvailable(QProcessEnvironment::systemEnvironment()))
+    if (argc > 1 || !displayAvailable(QProcessEnvironment::systemEnvironment())) {
         return runCommandLine(argc, argv);
+    }
 
     QApplication app(argc, argv);
     // The delegate decides when the application ends; see terminateRequested.

@@ -9,7 +9,8 @@ void answeringSheetHost::beginAlertSheet(const alertSheetTexts& texts,
                                          std::function<void(int returnCode)> didEnd) {
     const int returnCode = texts.otherButton.isEmpty() ? alertDefaultReturn : questionAnswer;
     QTimer::singleShot(0, this, [didEnd = std::move(didEnd), returnCode] {
-        if (didEnd)
+        if (didEnd) {
             didEnd(returnCode);
+        }
     });
 }

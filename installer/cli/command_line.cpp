@@ -48,56 +48,66 @@ int commandLine::run(const commandRequest& request) {
 
 bool commandLine::loadPref() {
     session.loadInstallerPref();
-    if (session.canRunPass())
+    if (session.canRunPass()) {
         return true;
+    }
     err << session.prefProblemText << Qt::endl;
     const QStringList places = installerPrefCandidates(services);
     const bool found = std::any_of(places.begin(), places.end(),
                                    [](const QString& place) { return QFileInfo::exists(place); });
-    if (!found)
+    if (!found) {
         err << tr("It was looked for at: %1").arg(places.join(QStringLiteral(", "))) << Qt::endl;
+    }
     return false;
 }
 
 int commandLine::list() {
     addons.getInstallerItem();
     out << tr("Installer item folder: %1").arg(session.installerItemFolder()) << Qt::endl;
-    for (qint64 index = 0; index < addons.getAddonCount(); ++index)
+    for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
         out << "  " << addons.getAddonName(index) << Qt::endl;
-    if (!loadPref())
+    }
+    if (!loadPref()) {
         return commandRefused;
+    }
     addons.getUninstallerItem(session.destFullPath);
     out << tr("Destination folder: %1").arg(session.destFullPath) << Qt::endl;
-    for (qint64 index = 0; index < addons.getAddonCount(); ++index)
+    for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
         out << "  " << addons.getAddonName(index) << Qt::endl;
+    }
     return commandDone;
 }
 
 bool commandLine::tickNamed(const QStringList& names, const QString& folder) {
-    if (names.isEmpty())
+    if (names.isEmpty()) {
         return true;
+    }
     QStringList flags(addons.getAddonCount(), unticked);
     for (const QString& name : names) {
         qint64 index = 0;
-        while (index < addons.getAddonCount() && addons.getAddonName(index) != name)
+        while (index < addons.getAddonCount() && addons.getAddonName(index) != name) {
             ++index;
+        }
         if (index == addons.getAddonCount()) {
             err << tr("There is no add-on \"%1\" in %2.").arg(name, folder) << Qt::endl;
             return false;
         }
         flags[index] = ticked;
     }
-    for (qint64 index = 0; index < addons.getAddonCount(); ++index)
+    for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
         addons.setAddonEnbl(index, flags[index]);
+    }
     return true;
 }
 
 int commandLine::install(const commandRequest& request) {
-    if (!loadPref())
+    if (!loadPref()) {
         return commandRefused;
+    }
     addons.getInstallerItem();
-    if (!tickNamed(request.names, session.installerItemFolder()))
+    if (!tickNamed(request.names, session.installerItemFolder())) {
         return commandRefused;
+    }
     session.instKind = request.instKind;
     if (request.dryRun) {
         printPlan(planInstall(session), request);
@@ -110,19 +120,22 @@ int commandLine::install(const commandRequest& request) {
     QObject::connect(&session, &installerSession::passEnded, &waiting, &QEventLoop::quit);
     session.itemInstall();
     // A pass that asks goes on from the event loop, answer by answer.
-    if (!session.finFlg)
+    if (!session.finFlg) {
         waiting.exec();
+    }
     session.sheetHost = nullptr;
     printAccount();
     return session.account.count(addonOutcome::failed) ? commandFailures : commandDone;
 }
 
 int commandLine::uninstall(const commandRequest& request) {
-    if (!loadPref())
+    if (!loadPref()) {
         return commandRefused;
+    }
     addons.getUninstallerItem(session.destFullPath);
-    if (!tickNamed(request.names, session.destFullPath))
+    if (!tickNamed(request.names, session.destFullPath)) {
         return commandRefused;
+    }
     if (request.dryRun) {
         printPlan(planUninstall(session), request);
         return commandDone;

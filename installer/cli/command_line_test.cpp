@@ -36,8 +36,9 @@ protected:
     }
     // Fresh is new, Newer is installed with a later date, Older with an earlier one.
     void offerThree() {
-        for (const char* name : {"Fresh", "Newer", "Older"})
+        for (const char* name : {"Fresh", "Newer", "Older"}) {
             offer(name);
+        }
         install("Newer", 1);
         install("Older", -1);
     }
@@ -49,8 +50,9 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name :
              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
-              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
             environment.remove(name);
+        }
         environment.insert("HOME", home);
         environment.insert("LANG", lang);
         QProcess process;
@@ -297,8 +299,9 @@ TEST_P(commandLinePrefTest, unusablePrefGivesTwo) {
     offer("Tool");
     install("Tool", -1);
     QFile::remove(items + "_pref");
-    if (!c.pref.isEmpty())
+    if (!c.pref.isEmpty()) {
         writeFile(items + "_pref", c.pref);
+    }
     const QStringList before = treeSnapshot(root.path());
     for (const char* command : {"--install", "--uninstall", "--list"}) {
         const runResult result = run(withItems({command}));
@@ -359,10 +362,11 @@ TEST_F(commandLineTest, helpAndVersion) {
     runResult result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* option :
-         {"--list", "--install", "--uninstall", "--policy <policy>", "--yes", "--no", "--dry-run",
-          "--item-folder <path>", "--help", "--version", "Exit status: 0 when everything was done"})
+    for (const char* option : {"--list", "--install", "--uninstall", "--policy <policy>", "--yes",
+                               "--no", "--dry-run", "--item-folder <path>", "--help", "--version",
+                               "Exit status: 0 when everything was done"}) {
         EXPECT_TRUE(result.out.contains(option)) << option;
+    }
     EXPECT_TRUE(result.out.startsWith("Usage: ")) << result.out.toStdString();
     // Help wins over the other options, as it should for a reader in doubt.
     EXPECT_EQ(run({"--install", "--yes", "--no", "-h"}).out, result.out);

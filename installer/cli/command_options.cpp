@@ -54,8 +54,9 @@ commandOptions::commandOptions()
 }
 
 std::variant<commandRequest, QString> commandOptions::parse(const QStringList& arguments) {
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
         return parser.errorText();
+    }
     commandRequest request;
     if (parser.isSet(helpOption)) {
         request.kind = commandKind::help;
@@ -68,22 +69,27 @@ std::variant<commandRequest, QString> commandOptions::parse(const QStringList& a
 
     const int kinds = int(parser.isSet(listOption)) + int(parser.isSet(installOption)) +
                       int(parser.isSet(uninstallOption));
-    if (kinds != 1)
+    if (kinds != 1) {
         return tr("Choose one of --list, --install and --uninstall.");
+    }
     request.kind = parser.isSet(listOption)      ? commandKind::list
                    : parser.isSet(installOption) ? commandKind::install
                                                  : commandKind::uninstall;
 
     const bool answers = parser.isSet(yesOption) || parser.isSet(noOption);
-    if (request.kind != commandKind::install && (parser.isSet(policyOption) || answers))
+    if (request.kind != commandKind::install && (parser.isSet(policyOption) || answers)) {
         return tr("--policy, --yes and --no go with --install only.");
-    if (parser.isSet(yesOption) && parser.isSet(noOption))
+    }
+    if (parser.isSet(yesOption) && parser.isSet(noOption)) {
         return tr("--yes and --no cannot be combined.");
-    if (request.kind == commandKind::list && parser.isSet(dryRunOption))
+    }
+    if (request.kind == commandKind::list && parser.isSet(dryRunOption)) {
         return tr("--dry-run goes with --install and --uninstall only.");
+    }
     request.names = parser.positionalArguments();
-    if (request.kind == commandKind::list && !request.names.isEmpty())
+    if (request.kind == commandKind::list && !request.names.isEmpty()) {
         return tr("--list takes no add-on names.");
+    }
 
     if (parser.isSet(policyOption)) {
         // The last --policy given counts, as for any repeated option.
@@ -95,17 +101,19 @@ std::variant<commandRequest, QString> commandOptions::parse(const QStringList& a
                 known = true;
             }
         }
-        if (!known)
+        if (!known) {
             return tr("Unknown policy \"%1\": choose replace, keep, ask, keep-newer or "
                       "ask-newer.")
                 .arg(name);
+        }
     }
     request.replaceAnswer = parser.isSet(yesOption);
     request.dryRun = parser.isSet(dryRunOption);
     if (parser.isSet(itemFolderOption)) {
         request.itemFolder = parser.values(itemFolderOption).constLast();
-        if (request.itemFolder.isEmpty())
+        if (request.itemFolder.isEmpty()) {
             return tr("--item-folder needs a folder.");
+        }
     }
     return request;
 }

@@ -12,16 +12,19 @@ bool displayAvailable(const QProcessEnvironment& environment) {
     // "wayland;xcb" tries each in turn; "vnc:size=800x600" carries arguments.
     const QStringList platforms = environment.value(QStringLiteral("QT_QPA_PLATFORM"))
                                       .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (platforms.isEmpty())
+    if (platforms.isEmpty()) {
         return x11 || wayland;
+    }
     for (const QString& platform : platforms) {
         const QString name = platform.section(QLatin1Char(':'), 0, 0).trimmed();
         if (name.startsWith(QLatin1String("xcb"))) {
-            if (x11)
+            if (x11) {
                 return true;
+            }
         } else if (name.startsWith(QLatin1String("wayland"))) {
-            if (wayland)
+            if (wayland) {
                 return true;
+            }
         } else if (!name.isEmpty()) {
             return true;
         }

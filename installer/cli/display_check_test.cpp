@@ -16,12 +16,15 @@ class displayCheckTest : public testing::TestWithParam<displayCase> {};
 TEST_P(displayCheckTest, judgesEnvironment) {
     const displayCase& c = GetParam();
     QProcessEnvironment environment;
-    if (c.display)
+    if (c.display) {
         environment.insert("DISPLAY", c.display);
-    if (c.wayland)
+    }
+    if (c.wayland) {
         environment.insert("WAYLAND_DISPLAY", c.wayland);
-    if (c.platform)
+    }
+    if (c.platform) {
         environment.insert("QT_QPA_PLATFORM", c.platform);
+    }
     EXPECT_EQ(displayAvailable(environment), c.available)
         << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " "
         << (c.platform ? c.platform : "-");

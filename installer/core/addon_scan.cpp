@@ -32,13 +32,15 @@ std::vector<folderEntry> readFolder(int folder) {
     // closedir closes the descriptor it is given; the caller keeps its own.
     fileDescriptor copy(fcntl(folder, F_DUPFD_CLOEXEC, 0));
     DIR* dir = copy.isOpen() ? fdopendir(copy.get()) : nullptr;
-    if (!dir)
+    if (!dir) {
         return entries;
+    }
     copy.release();
     while (const dirent* item = readdir(dir)) {
         const std::string bytes = item->d_name;
-        if (bytes == "." || bytes == "..")
+        if (bytes == "." || bytes == "..") {
             continue;
+        }
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
         const bool isUtf8 = !decoder.hasError();
@@ -55,14 +57,18 @@ enum class itemKind { none, realFolder, linkToFolder, file };
 
 itemKind kindOf(int folder, const std::string& name) {
     struct stat status {};
-    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return itemKind::none; // vanished since it was read
-    if (S_ISDIR(status.st_mode))
+    }
+    if (S_ISDIR(status.st_mode)) {
         return itemKind::realFolder;
-    if (!S_ISLNK(status.st_mode))
+    }
+    if (!S_ISLNK(status.st_mode)) {
         return itemKind::file;
-    if (fstatat(folder, name.c_str(), &status, 0) != 0)
+    }
+    if (fstatat(folder, name.c_str(), &status, 0) != 0) {
         return itemKind::none; // a dangling link
+    }
     return S_ISDIR(status.st_mode) ? itemKind::linkToFolder : itemKind::file;
 }
 
@@ -76,10 +82,12 @@ public:
     void scan(int folder, const QString& relative, qsizetype relativeBytes, bool listable) {
         for (const folderEntry& entry : readFolder(folder)) {
             // Nothing below a skipped top-level folder can be listed.
-            if (relative.isEmpty() && (entry.bytes[0] == '_' || entry.bytes[0] == '.'))
+            if (relative.isEmpty() && (entry.bytes[0] == '_' || entry.bytes[0] == '.')) {
                 continue;
-            if (isAuxiliaryName(entry.bytes))
+            }
+            if (isAuxiliaryName(entry.bytes)) {
                 continue;
+            }
             const qsizetype bytes = relativeBytes + (relative.isEmpty() ? 0 : 1) +
                                     static_cast<qsizetype>(entry.bytes.size());
             // The passes reach an add-on by its whole path: root, "/", relative.
@@ -94,15 +102,17 @@ public:
             case itemKind::realFolder: {
                 const fileDescriptor inner(openat(folder, entry.bytes.c_str(),
                                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (inner.isOpen())
+                if (inner.isOpen()) {
                     scan(inner.get(), path, bytes, canList);
+                }
                 break;
             }
             case itemKind::file:
-                if (canList)
+                if (canList) {
                     names << path;
-                else
+                } else {
                     ++unlisted;
+                }
                 break;
             }
         }
@@ -119,17 +129,21 @@ private:
 
 QStringList scanAddonFolder(const QString& folder, qint64* unlisted) {
     QStringList names;
-    if (unlisted)
+    if (unlisted) {
         *unlisted = 0;
-    if (folder.isEmpty() || QDir::isRelativePath(folder))
+    }
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
         return names;
+    }
     const QByteArray root = QFile::encodeName(folder);
     const fileDescriptor top(open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!top.isOpen())
+    if (!top.isOpen()) {
         return names;
+    }
     addonScanner scanner(root.size(), names);
     scanner.scan(top.get(), QString(), 0, true);
-    if (unlisted)
+    if (unlisted) {
         *unlisted = scanner.unlisted;
+    }
     return names;
 }

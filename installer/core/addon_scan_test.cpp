@@ -19,8 +19,9 @@ TEST(scanAddonFolder, listsFilesOfFixtureTree) {
     const QString r = root.path();
     for (const char* file :
          {"Tool", "_pref", ".hidden", "_Hidden/Inner", ".git/config", "Sub/Tool", "Sub/_Tool",
-          "Sub/.dot", "Sub/Deep/x", "App.app/Contents/MacOS/App", "App.app/Contents/Info.plist"})
+          "Sub/.dot", "Sub/Deep/x", "App.app/Contents/MacOS/App", "App.app/Contents/Info.plist"}) {
         writeFile(r + "/" + file, file);
+    }
     ASSERT_TRUE(QDir().mkpath(r + "/Empty"));
     ASSERT_TRUE(QFile::link(r + "/Sub", r + "/Sub/loop"));
     ASSERT_TRUE(QFile::link(r + "/Tool", r + "/filelink"));
@@ -40,8 +41,9 @@ class scanEmptyTest : public testing::TestWithParam<emptyCase> {};
 
 TEST_P(scanEmptyTest, givesEmptyList) {
     QTemporaryDir root(testHome() + "/empty-XXXXXX");
-    for (const QString& file : GetParam().files)
+    for (const QString& file : GetParam().files) {
         writeFile(root.path() + "/" + file, "x");
+    }
     ASSERT_TRUE(QDir().mkpath(root.path() + "/Folder/Inner"));
     EXPECT_TRUE(scanAddonFolder(root.path()).isEmpty()) << GetParam().what;
 }
@@ -83,8 +85,9 @@ protected:
 // an interrupted pass and all below them) are neither listed nor counted.
 TEST_F(unlistedScanTest, countsWhatCannotBeListed) {
     for (const char* file : {"Tool", "Sub/Tool", "_skip/x", "Sub/.installing-Ab12Z9",
-                             "Sub/.installing-Qq0000/inner", "Sub/.installing-short"})
+                             "Sub/.installing-Qq0000/inner", "Sub/.installing-short"}) {
         writeFile(root + "/" + file, file);
+    }
     ASSERT_TRUE(QDir().mkpath(root + "/Sub/bad"));
     writeRawFile(rawRoot + "/bad\xff", "top");
     writeRawFile(rawRoot + "/Sub/x\xfe\xfe", "inner");

@@ -26,8 +26,9 @@ public:
         note(target);
         if (!heldName.isEmpty() && target.endsWith('/' + heldName)) {
             holding = true;
-            while (!progress->cancelled)
+            while (!progress->cancelled) {
                 QThread::msleep(1);
+            }
         }
         return desktopServices::replaceWithCopy(source, target, reason, progress);
     }
@@ -56,8 +57,9 @@ private:
     void note(const QString& what) {
         const std::lock_guard<std::mutex> guard(lock);
         ++count;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
             here << what;
+        }
     }
 
     std::mutex lock;
@@ -76,8 +78,10 @@ struct passResult {
 };
 
 void PrintTo(const passResult& result, std::ostream* out) {
-    for (const QStringList* part : {&result.account, &result.sheets, &result.begun, &result.files})
+    for (const QStringList* part :
+         {&result.account, &result.sheets, &result.begun, &result.files}) {
         *out << part->join(" | ").toStdString() << "\n";
+    }
 }
 
 // One pass over a new add-on, a replaced one, a kept one (keepNewer), one
@@ -85,8 +89,9 @@ void PrintTo(const passResult& result, std::ostream* out) {
 // a copy thread.
 passResult passOverEveryCase(notingServices& services, copyWorker* thread) {
     passFixture files(services);
-    for (const char* name : {"A", "B", "C", "D", "E"})
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
         files.offer(name, "new", sourceDate);
+    }
     files.install("B", "old", sourceDate.addDays(-1));
     files.install("C", "old", sourceDate.addDays(1));
     writeFile(files.dest + "E/inside", "a folder in the way");
@@ -113,16 +118,19 @@ passResult passOverEveryCase(notingServices& services, copyWorker* thread) {
         EXPECT_TRUE(runEventsUntilOtherThread([&] { return files.session.finFlg; }));
     }
     EXPECT_FALSE(files.session.passRunning());
-    for (const accountEntry& entry : files.session.account.entries)
+    for (const accountEntry& entry : files.session.account.entries) {
         result.account << QString("%1 %2 %3")
                               .arg(entry.name)
                               .arg(static_cast<int>(entry.outcome))
                               .arg(entry.reason);
-    for (const recordingSheetHost::sheet& sheet : files.sheets.sheets)
+    }
+    for (const recordingSheetHost::sheet& sheet : files.sheets.sheets) {
         result.sheets << sheet.texts.title + '\n' + sheet.texts.informativeText + '\n' +
                              sheet.texts.detailedText;
-    for (const QString& name : folderEntries(files.dest))
+    }
+    for (const QString& name : folderEntries(files.dest)) {
         result.files << name + ' ' + readFile(files.dest + name);
+    }
     return result;
 }
 

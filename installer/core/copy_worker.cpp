@@ -24,8 +24,9 @@ void copyWorker::run(std::function<void()> work, std::function<void()> done) {
             QMetaObject::invokeMethod(
                 this,
                 [done = std::move(done)] {
-                    if (done)
+                    if (done) {
                         done();
+                    }
                 },
                 Qt::QueuedConnection);
         },

@@ -20,8 +20,9 @@ fs::path nativePath(const QString& path) {
 }
 
 void setReason(QString* reason, const QString& text) {
-    if (reason)
+    if (reason) {
         *reason = text;
+    }
 }
 
 QString errorText(const std::error_code& error) {
@@ -31,14 +32,16 @@ QString errorText(const std::error_code& error) {
 // The bundle of the running application: the .app folder around the
 // executable on macOS, the executable itself elsewhere.
 QString applicationBundlePath() {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
         return {};
+    }
     const QString executable = QCoreApplication::applicationFilePath();
 #ifdef Q_OS_MACOS
     // ".../Name.app/Contents/MacOS/Name": two folders above the executable's.
     QDir dir = QFileInfo(executable).absoluteDir();
-    if (dir.cdUp() && dir.cdUp() && dir.absolutePath().endsWith(QLatin1String(".app")))
+    if (dir.cdUp() && dir.cdUp() && dir.absolutePath().endsWith(QLatin1String(".app"))) {
         return dir.absolutePath();
+    }
 #endif
     return executable;
 }
@@ -74,15 +77,17 @@ bool desktopServices::isRealFolder(const QString& path) const {
 
 std::optional<QDateTime> desktopServices::creationDate(const QString& path) const {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists()) {
         return std::nullopt;
+    }
 #ifdef Q_OS_MACOS
     const QDateTime date = info.birthTime();
 #else
     const QDateTime date = info.lastModified();
 #endif
-    if (!date.isValid())
+    if (!date.isValid()) {
         return std::nullopt;
+    }
     return date;
 }
 
@@ -107,8 +112,9 @@ bool desktopServices::replaceWithCopy(const QString& source, const QString& targ
         return false;
     }
     stagedCopy copy(target, copyKind);
-    if (copy.copyFrom(source, progress) && copy.replaceTarget())
+    if (copy.copyFrom(source, progress) && copy.replaceTarget()) {
         return true;
+    }
     setReason(reason, copy.errorText());
     return false;
 }
@@ -118,8 +124,9 @@ bool desktopServices::replaceFolderWithCopy(const QString& source, const QString
                                             copyProgress* progress) {
     stagedCopy copy(target, copyKind);
     if (copy.copyFrom(source, progress) && copy.swapWithFolder()) {
-        if (asidePath)
+        if (asidePath) {
             *asidePath = copy.asidePath();
+        }
         return true;
     }
     setReason(reason, copy.errorText());
@@ -129,14 +136,16 @@ bool desktopServices::replaceFolderWithCopy(const QString& source, const QString
 bool desktopServices::moveToTrash(const QString& path, QString* reason) {
 #ifdef Q_OS_MACOS
     QString pathInTrash;
-    if (QFile::moveToTrash(path, &pathInTrash))
+    if (QFile::moveToTrash(path, &pathInTrash)) {
         return true;
+    }
     setReason(reason, QCoreApplication::translate("desktopServices", "the Trash refused it"));
     return false;
 #else
     std::string failure;
-    if (gioMoveToTrash(QFile::encodeName(path).toStdString(), failure))
+    if (gioMoveToTrash(QFile::encodeName(path).toStdString(), failure)) {
         return true;
+    }
     setReason(reason, QString::fromUtf8(failure));
     return false;
 #endif

@@ -19,12 +19,14 @@ bool exchangeRefused(int error) {
 // Exchanges the two names in one step; 0, or the system's error number.
 int exchangeNames(int folder, const std::string& first, const std::string& second) {
 #if defined(RENAME_EXCHANGE)
-    if (renameat2(folder, first.c_str(), folder, second.c_str(), RENAME_EXCHANGE) == 0)
+    if (renameat2(folder, first.c_str(), folder, second.c_str(), RENAME_EXCHANGE) == 0) {
         return 0;
+    }
     return errno;
 #elif defined(RENAME_SWAP)
-    if (renameatx_np(folder, first.c_str(), folder, second.c_str(), RENAME_SWAP) == 0)
+    if (renameatx_np(folder, first.c_str(), folder, second.c_str(), RENAME_SWAP) == 0) {
         return 0;
+    }
     return errno;
 #else
     (void)folder;
@@ -40,8 +42,9 @@ std::string unusedAuxiliaryName(int folder) {
         std::string name = auxiliaryName();
         struct stat status {};
         // Any other failure than "no such name" shows again in the rename.
-        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
             return name;
+        }
     }
 }
 
@@ -54,11 +57,13 @@ int swapIntoPlace(int folder, const std::string& incoming, const std::string& ta
         aside = incoming;
         return 0;
     }
-    if (!exchangeRefused(exchanged))
+    if (!exchangeRefused(exchanged)) {
         return exchanged;
+    }
     const std::string moved = unusedAuxiliaryName(folder);
-    if (renameat(folder, target.c_str(), folder, moved.c_str()) != 0)
+    if (renameat(folder, target.c_str(), folder, moved.c_str()) != 0) {
         return errno;
+    }
     if (renameat(folder, incoming.c_str(), folder, target.c_str()) != 0) {
         const int error = errno;
         // Back where it was. A rename within one folder that has just

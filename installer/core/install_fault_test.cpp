@@ -68,8 +68,9 @@ public:
         ASSERT_TRUE(QDir().mkpath(dest()));
         for (const addonCase& addon : addons) {
             writeFile(items() + addon.name, addon.fresh);
-            if (addon.installed == before::file)
+            if (addon.installed == before::file) {
                 writeFile(dest() + addon.name, oldBytes(addon.name));
+            }
             if (addon.installed == before::folder) {
                 writeFile(dest() + addon.name + "/a", oldBytes(addon.name));
                 writeFile(dest() + addon.name + "/b", oldBytes(addon.name));
@@ -89,16 +90,20 @@ std::vector<addonCase> manyAddons(unsigned seed) {
     std::vector<addonCase> addons;
     auto add = [&](const QString& name, before installed) {
         QByteArray bytes(size(random), Qt::Uninitialized);
-        for (char& byte : bytes)
+        for (char& byte : bytes) {
             byte = static_cast<char>(random());
+        }
         addons.push_back({name, bytes, installed});
     };
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         add(QString::asprintf("Tool%02d", i), i % 2 ? before::file : before::nothing);
-    for (int i = 0; i < 5; ++i)
+    }
+    for (int i = 0; i < 5; ++i) {
         add(QString::asprintf("Sub/Inner%02d", i), i % 2 ? before::nothing : before::file);
-    for (int i = 0; i < 3; ++i)
+    }
+    for (int i = 0; i < 3; ++i) {
         add(QString::asprintf("Folder%d", i), before::folder);
+    }
     return addons;
 }
 
@@ -109,8 +114,9 @@ QStringList leftovers(const QString& folder) {
                       QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         walk.next();
-        if (isAuxiliaryName(walk.fileName().toStdString()))
+        if (isAuxiliaryName(walk.fileName().toStdString())) {
             found << walk.filePath();
+        }
     }
     return found;
 }
@@ -122,8 +128,9 @@ bool checkPlace(const QString& dest, const addonCase& addon) {
     const QFileInfo info(path);
     if (info.isFile() && !info.isSymLink()) {
         const QByteArray now = readFile(path);
-        if (now == addon.fresh)
+        if (now == addon.fresh) {
             return true;
+        }
         EXPECT_TRUE(addon.installed == before::file && now == oldBytes(addon.name))
             << addon.name.toStdString() << " holds " << now.size() << " other bytes";
         return false;
@@ -141,8 +148,9 @@ bool checkPlace(const QString& dest, const addonCase& addon) {
 
 // The list of installed add-ons shows nothing of a pass's auxiliary items.
 void checkListShowsNoLeftover(const QString& dest) {
-    for (const QString& name : scanAddonFolder(dest))
+    for (const QString& name : scanAddonFolder(dest)) {
         EXPECT_FALSE(name.contains(".installing-")) << name.toStdString();
+    }
 }
 
 // A started pass: its process and the reading end of its output.
@@ -180,40 +188,47 @@ child start(const childLaunch& how) {
     args.insert(args.end(),
                 {INSTALLER_PASS_CHILD, QFile::encodeName(how.place->bundle()).toStdString(),
                  how.pass, std::to_string(how.waitMs)});
-    if (how.namedCopies)
+    if (how.namedCopies) {
         args.push_back("named");
+    }
     std::vector<std::string> env = {"HOME=" + QFile::encodeName(how.place->home()).toStdString()};
     for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "HOME=", 5) != 0)
+        if (std::strncmp(*entry, "HOME=", 5) != 0) {
             env.push_back(*entry);
+        }
     }
     std::vector<char*> argv;
     std::vector<char*> envp;
-    for (std::string& arg : args)
+    for (std::string& arg : args) {
         argv.push_back(arg.data());
-    for (std::string& entry : env)
+    }
+    for (std::string& entry : env) {
         envp.push_back(entry.data());
+    }
     argv.push_back(nullptr);
     envp.push_back(nullptr);
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0) {
         return {};
+    }
     const pid_t pid = fork();
     if (pid != 0) {
         close(out[1]);
         return {pid, out[0]};
     }
     // The child: only async-signal-safe calls until exec.
-    if (dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0)
+    if (dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) {
         _exit(126);
+    }
     // exec keeps an ignored signal ignored and makes a handled one default.
     struct sigaction action {};
     action.sa_handler = how.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL;
     sigaction(SIGXFSZ, &action, nullptr);
     if (how.fileSizeLimit) {
         const rlimit limit{*how.fileSizeLimit, *how.fileSizeLimit};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             _exit(126);
+        }
     }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -226,10 +241,12 @@ bool waitForBegin(const child& run) {
     QByteArray seen;
     for (char byte = 0; seen.size() < line.size();) {
         const ssize_t got = read(run.out, &byte, 1);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got <= 0)
+        }
+        if (got <= 0) {
             return false;
+        }
         seen += byte;
     }
     return seen == line;
@@ -247,17 +264,20 @@ ending finish(const child& run) {
     QByteArray output;
     char block[4096];
     for (ssize_t got; (got = read(run.out, block, sizeof block)) != 0;) {
-        if (got < 0 && errno != EINTR)
+        if (got < 0 && errno != EINTR) {
             break;
-        if (got > 0)
+        }
+        if (got > 0) {
             output.append(block, got);
+        }
     }
     close(run.out);
     end.output = QString::fromLocal8Bit(output);
     int status = 0;
     while (waitpid(run.pid, &status, 0) < 0) {
-        if (errno != EINTR)
+        if (errno != EINTR) {
             return end;
+        }
     }
     end.status = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
     return end;
@@ -266,12 +286,14 @@ ending finish(const child& run) {
 ending runPass(const childLaunch& how) {
     const child run = start(how);
     EXPECT_GT(run.pid, 0);
-    if (run.pid <= 0)
+    if (run.pid <= 0) {
         return {};
+    }
     const bool begun = waitForBegin(run);
     ending end = finish(run);
-    if (!begun)
+    if (!begun) {
         end.output.prepend("(no begin) ");
+    }
     return end;
 }
 
@@ -327,8 +349,9 @@ TEST(installFault, killedAtRandomMomentsOfAPass) {
         const int status = finish(run).status;
         EXPECT_TRUE(status == 0 || status == -SIGKILL) << "status " << status;
         finished += status == 0 ? 1 : 0;
-        for (const addonCase& addon : addons)
+        for (const addonCase& addon : addons) {
             checkPlace(place.dest(), addon);
+        }
         checkListShowsNoLeftover(place.dest());
         leftBehind += leftovers(place.dest()).isEmpty() ? 0 : 1;
 
@@ -398,8 +421,9 @@ public:
         mounted = true;
     }
     ~smallFileSystem() {
-        if (mounted)
+        if (mounted) {
             umount2(where.constData(), MNT_DETACH); // else it goes with the process
+        }
     }
     smallFileSystem(const smallFileSystem&) = delete;
     smallFileSystem& operator=(const smallFileSystem&) = delete;
@@ -421,8 +445,9 @@ TEST(installFault, fullFileSystem) {
     const world place;
     ASSERT_TRUE(QDir().mkpath(place.dest()));
     const smallFileSystem small(place.dest(), 256 * 1024);
-    if (!small.failure().empty())
+    if (!small.failure().empty()) {
         GTEST_SKIP() << "no small file system can be mounted here (" << small.failure() << ")";
+    }
     const std::vector<addonCase> addons = {
         {"Big", QByteArray(1024 * 1024, 'B'), before::file},
         {"BigFolder", QByteArray(1024 * 1024, 'F'), before::folder},
@@ -466,8 +491,9 @@ QString traceEvents(const QString& trace) {
     QString events;
     for (const QString& line : trace.split('\n')) {
         const QRegularExpressionMatch match = call.match(line);
-        if (!match.hasMatch())
+        if (!match.hasMatch()) {
             continue;
+        }
         if (match.captured(1) != "fsync") {
             events += 'R';
             continue;
@@ -482,8 +508,9 @@ QString traceEvents(const QString& trace) {
 // disk before it is renamed into place (or exchanged with a folder), and its
 // folder right after, so that a power cut cannot leave a short add-on.
 TEST(installFault, flushesEachCopyBeforeItsRenameAndTheFolderAfter) {
-    if (QStandardPaths::findExecutable("strace").isEmpty())
+    if (QStandardPaths::findExecutable("strace").isEmpty()) {
         GTEST_SKIP() << "strace is not installed";
+    }
     const world place;
     const std::vector<addonCase> addons = {
         {"Fresh", "fresh", before::nothing},
@@ -495,8 +522,9 @@ TEST(installFault, flushesEachCopyBeforeItsRenameAndTheFolderAfter) {
     how.waitMs = 0;
     how.traceFile = place.path("trace");
     const ending end = runPass(how);
-    if (end.status != 0 && readFile(how.traceFile).isEmpty())
+    if (end.status != 0 && readFile(how.traceFile).isEmpty()) {
         GTEST_SKIP() << "strace cannot trace here: " << end.output.toStdString();
+    }
     ASSERT_EQ(end.status, 0) << end.output.toStdString();
     checkCompleted(place, addons);
     EXPECT_EQ(traceEvents(QString::fromLocal8Bit(readFile(how.traceFile))), "FRDFRDFRD")

@@ -44,8 +44,9 @@ int main(int argc, char* argv[]) {
     }
     const bool install = std::strcmp(argv[2], "install") == 0;
     shortWaitServices services(std::atoi(argv[3]));
-    if (argc == 5)
+    if (argc == 5) {
         services.setAuxiliaryKind(auxiliaryKind::namedOnly);
+    }
     services.setBundlePath(QString::fromLocal8Bit(argv[1]));
     listController list(services);
     installerSession session(services);
@@ -65,7 +66,8 @@ int main(int argc, char* argv[]) {
         list.getUninstallerItem(session.destFullPath);
         session.itemUninstall();
     }
-    for (const QString& line : install ? session.installFailures : session.trashFailures)
+    for (const QString& line : install ? session.installFailures : session.trashFailures) {
         std::printf("%s\n", qPrintable(line));
+    }
     return session.finFlg ? 0 : 1;
 }

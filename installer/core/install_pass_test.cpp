@@ -214,8 +214,9 @@ TEST_F(installPassTest, twoQuestionsInListOrder) {
     EXPECT_EQ(sheets.last().texts.title, "Same name new version exists. Replace it?");
     EXPECT_EQ(session.preCount, 1);
     EXPECT_EQ(list.getAddonEnbl(0), "0");
-    for (const char* name : {"A", "B", "C"})
+    for (const char* name : {"A", "B", "C"}) {
         EXPECT_EQ(readFile(dest + name), "old") << name;
+    }
     ASSERT_TRUE(sheets.answer(replace));
     ASSERT_TRUE(endNoticeShown());
     EXPECT_EQ(sheets.sheets.size(), 3u);
@@ -332,12 +333,14 @@ TEST_F(installPassTest, nextPassRemovesLeftovers) {
         EXPECT_EQ(list.getAddonCount(), 2);
         EXPECT_EQ(list.getAddonName(0), "Sub/.installing-x");
         EXPECT_EQ(list.getAddonName(1), "Sub/Tool");
-        for (qint64 index = 0; index < list.getAddonCount(); ++index)
+        for (qint64 index = 0; index < list.getAddonCount(); ++index) {
             list.setAddonEnbl(index, "0");
-        if (uninstall)
+        }
+        if (uninstall) {
             session.itemUninstall();
-        else
+        } else {
             session.itemInstall();
+        }
         EXPECT_EQ(folderEntries(dest), QStringList({"Sub"}));
         EXPECT_EQ(folderEntries(dest + "Sub"), QStringList({".installing-x", "Tool"}));
     }
@@ -404,22 +407,25 @@ class failureCountTest : public installPassTest, public testing::WithParamInterf
 // its details. The failures are real: a file stands where their folder goes.
 TEST_P(failureCountTest, noticeNamesAtMostTen) {
     const int failures = GetParam();
-    for (int i = 0; i < failures; ++i)
+    for (int i = 0; i < failures; ++i) {
         offer(QString::asprintf("Sub/Tool%02d", i), "tool");
+    }
     writeFile(dest + "Sub", "a file where the folder goes");
     startPass();
     ASSERT_TRUE(endNoticeShown());
     QStringList expected;
-    for (int i = 0; i < failures; ++i)
+    for (int i = 0; i < failures; ++i) {
         expected << QString::asprintf("Could not install \"Sub/Tool%02d\": its folder could not be "
                                       "created.",
                                       i);
+    }
     EXPECT_EQ(session.installFailures, expected);
     const alertSheetTexts& notice = sheets.last().texts;
     QStringList shown = {QString("Installed: 0, replaced: 0, kept: 0, failed: %1.").arg(failures)};
     shown << expected.mid(0, 10);
-    if (failures > 10)
+    if (failures > 10) {
         shown << QString("And %1 more: see the details.").arg(failures - 10);
+    }
     EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
     EXPECT_EQ(notice.informativeText, shown.join('\n'));
     EXPECT_EQ(notice.detailedText, "Failed:\n  " + expected.join("\n  "));

@@ -43,19 +43,22 @@ void setInstallerItemFolder(const QString& folder) {
 }
 
 QString locateInstallerItem(const desktopServices& services) {
-    if (!chosenItemFolder.isEmpty())
+    if (!chosenItemFolder.isEmpty()) {
         return chosenItemFolder;
+    }
     for (const QString& candidate : bundleCandidates(services, QString())) {
-        if (services.fileExists(candidate))
+        if (services.fileExists(candidate)) {
             return candidate;
+        }
     }
     return fallbackInstallerItemPath(services);
 }
 
 QStringList installerPrefCandidates(const desktopServices& services) {
     const QString name = QString::fromUtf8(installerPrefName);
-    if (!chosenItemFolder.isEmpty())
+    if (!chosenItemFolder.isEmpty()) {
         return {chosenItemFolder + QLatin1Char('/') + name};
+    }
     QStringList candidates = bundleCandidates(services, name);
     candidates << fallbackInstallerItemPath(services) + QLatin1Char('/') + name;
     return candidates;
@@ -71,12 +74,15 @@ std::optional<QByteArray> readAtMost(int fd, qsizetype limit) {
     while (filled < data.size()) {
         const ssize_t got =
             read(fd, data.data() + filled, static_cast<size_t>(data.size() - filled));
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got < 0)
+        }
+        if (got < 0) {
             return std::nullopt;
-        if (got == 0)
+        }
+        if (got == 0) {
             break;
+        }
         filled += got;
     }
     data.truncate(filled);
@@ -92,20 +98,25 @@ std::variant<QByteArray, prefProblem> readInstallerPrefData(const desktopService
         const fileDescriptor file(
             open(QFile::encodeName(candidate).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
-        if (!file.isOpen() || fstat(file.get(), &status) != 0)
+        if (!file.isOpen() || fstat(file.get(), &status) != 0) {
             continue;
+        }
         // A folder opens for reading on Linux but is not a settings file.
-        if (S_ISDIR(status.st_mode))
+        if (S_ISDIR(status.st_mode)) {
             continue;
+        }
         // A pipe or a device (a link to /dev/zero, say) could give bytes
         // without end.
-        if (!S_ISREG(status.st_mode))
+        if (!S_ISREG(status.st_mode)) {
             return prefProblem::notRegularFile;
+        }
         const std::optional<QByteArray> data = readAtMost(file.get(), installerPrefMaxSize);
-        if (!data)
+        if (!data) {
             continue;
-        if (data->size() > installerPrefMaxSize)
+        }
+        if (data->size() > installerPrefMaxSize) {
             return prefProblem::tooLarge;
+        }
         return *data;
     }
     return prefProblem::unreadable;

@@ -107,8 +107,9 @@ TEST(installerPrefCandidates, areInsideBesideAndLast) {
 // The bytes read, or "problem N" for prefProblem N.
 QByteArray readOutcome(const desktopServices& services) {
     const auto read = readInstallerPrefData(services);
-    if (const QByteArray* data = std::get_if<QByteArray>(&read))
+    if (const QByteArray* data = std::get_if<QByteArray>(&read)) {
         return *data;
+    }
     return "problem " + QByteArray::number(static_cast<int>(std::get<prefProblem>(read)));
 }
 
@@ -194,8 +195,9 @@ public:
         feeder = std::thread([this] {
             const QByteArray block(4096, '\0');
             while (!stop) {
-                if (write(writer, block.constData(), block.size()) < 0 && errno == EAGAIN)
+                if (write(writer, block.constData(), block.size()) < 0 && errno == EAGAIN) {
                     usleep(1000);
+                }
             }
         });
     }

@@ -8,8 +8,9 @@ namespace {
 
 // The byte at offset as an unsigned length, or -1 past the end of data.
 int lengthAt(const QByteArray& data, qsizetype offset) {
-    if (offset >= data.size())
+    if (offset >= data.size()) {
         return -1;
+    }
     return static_cast<unsigned char>(data[offset]);
 }
 
@@ -38,28 +39,34 @@ bool namesSubfolder(const QString& subfolder) {
 
 std::variant<QString, prefProblem> parseInstallerPref(const QByteArray& data) {
     const int firstLength = lengthAt(data, 0);
-    if (firstLength < 0)
+    if (firstLength < 0) {
         return prefProblem::tooShort;
+    }
     const qsizetype secondOffset = 1 + firstLength;
     const int secondLength = lengthAt(data, secondOffset);
-    if (secondLength < 0 || data.size() < secondOffset + 1 + secondLength)
+    if (secondLength < 0 || data.size() < secondOffset + 1 + secondLength) {
         return prefProblem::tooShort;
+    }
 
     const QByteArray bytes = data.mid(secondOffset + 1, secondLength);
     // A leading byte order mark is part of the name, as every other byte.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
                                                      QStringDecoder::Flag::Stateless);
     const QString subfolder = decoder.decode(bytes);
-    if (decoder.hasError())
+    if (decoder.hasError()) {
         return prefProblem::notUtf8;
-    if (subfolder.contains(QChar(0)))
+    }
+    if (subfolder.contains(QChar(0))) {
         return prefProblem::nulCharacter;
-    if (hasParentComponent(subfolder))
+    }
+    if (hasParentComponent(subfolder)) {
         return prefProblem::parentComponent;
+    }
     // Every application's files are below "Application Support" itself; an
     // uninstall list of them all would be one click from the Trash.
-    if (!namesSubfolder(subfolder))
+    if (!namesSubfolder(subfolder)) {
         return prefProblem::noSubfolder;
+    }
     return subfolder;
 }
 

@@ -22,10 +22,11 @@ TEST_P(parseInstallerPrefTest, givesSubfolderOrProblem) {
     const parseCase& c = GetParam();
     const auto parsed = parseInstallerPref(c.data);
     ASSERT_EQ(parsed.index(), c.expected.index()) << c.what;
-    if (const QString* subfolder = std::get_if<QString>(&c.expected))
+    if (const QString* subfolder = std::get_if<QString>(&c.expected)) {
         EXPECT_EQ(std::get<QString>(parsed), *subfolder) << c.what;
-    else
+    } else {
         EXPECT_EQ(std::get<prefProblem>(parsed), std::get<prefProblem>(c.expected)) << c.what;
+    }
 }
 
 // clang-format off

@@ -45,8 +45,9 @@ void installerSession::showSheet(const alertSheetTexts& texts, std::function<voi
     // The end handler may run after the window closed the session down.
     QPointer<installerSession> self(this);
     auto guarded = [self, didEnd = std::move(didEnd)](int returnCode) {
-        if (self && didEnd)
+        if (self && didEnd) {
             didEnd(returnCode);
+        }
     };
     if (sheetHost) {
         sheetHost->beginAlertSheet(texts, std::move(guarded));
@@ -67,8 +68,9 @@ void installerSession::setAccountTexts(alertSheetTexts& texts, const QString& co
                                        const QStringList& failures) const {
     QStringList lines = {counts};
     lines << failures.mid(0, shownFailureLines);
-    if (failures.size() > shownFailureLines)
+    if (failures.size() > shownFailureLines) {
         lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
+    }
     texts.informativeText = lines.join(QLatin1Char('\n'));
     texts.detailedText = passReport::accountLists(account);
 }
@@ -125,8 +127,9 @@ const copyProgress* installerSession::copyInHand() const {
 }
 
 bool installerSession::stopPass() {
-    if (!inHand)
+    if (!inHand) {
         return false;
+    }
     stopping = true;
     inHand->progress.cancelled = true;
     return true;
@@ -134,8 +137,9 @@ bool installerSession::stopPass() {
 
 // Called once the work in hand is back.
 bool installerSession::endIfStopped() {
-    if (!stopping)
+    if (!stopping) {
         return false;
+    }
     stopping = false;
     running = false;
     emit passStopped();
@@ -143,8 +147,9 @@ bool installerSession::endIfStopped() {
 }
 
 void installerSession::itemInstall() {
-    if (!canRunPass() || !listCntl)
+    if (!canRunPass() || !listCntl) {
         return;
+    }
     running = true;
     account = passAccount(passKind::install);
     preCount = 0;
@@ -159,8 +164,9 @@ void installerSession::itemInstallPre() {
     const QString itemFolder = installerItemFolder();
     for (; preCount < listCntl->getAddonCount(); ++preCount) {
         const std::optional<planEntry> check = installCheck(preCount, itemFolder);
-        if (!check)
+        if (!check) {
             continue;
+        }
         switch (check->action) {
         case planAction::keep:
             listCntl->setAddonEnbl(preCount, unticked);
@@ -182,8 +188,9 @@ void installerSession::itemInstallPre() {
 }
 
 std::optional<planEntry> installerSession::installCheck(qint64 index, const QString& itemFolder) {
-    if (listCntl->getAddonEnbl(index) != ticked)
+    if (listCntl->getAddonEnbl(index) != ticked) {
         return std::nullopt;
+    }
     const QString name = listCntl->getAddonName(index);
     const qint64 exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
     switch (decideReplace(instKind, exists)) {
@@ -205,12 +212,14 @@ QString installerSession::installerItemFolder() const {
 qint64 installerSession::itemExists(const QString& name, const QString& source) {
     // The doubled "/" names the same item as destFullPath followed by name.
     const QString destination = destFullPath + QLatin1Char('/') + name;
-    if (!services.fileExists(destination))
+    if (!services.fileExists(destination)) {
         return itemMissing;
+    }
     const std::optional<QDateTime> installed = services.creationDate(destination);
     const std::optional<QDateTime> offered = services.creationDate(source);
-    if (!installed || !offered)
+    if (!installed || !offered) {
         return installedAsNewOrOlder;
+    }
     return *offered < *installed ? installedNewer : installedAsNewOrOlder;
 }
 
@@ -253,16 +262,18 @@ void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) 
 }
 
 void installerSession::itemInstallPost() {
-    if (!canRunPass() || !listCntl)
+    if (!canRunPass() || !listCntl) {
         return;
+    }
     running = true;
     installFailures.clear();
     const QString folder = destFullPath;
     desktopServices* files = &services;
     auto prepare = [folder, files] {
         // A folder that cannot be made shows in the reason of each copy below.
-        if (!files->fileExists(folder))
+        if (!files->fileExists(folder)) {
             files->createDirectory(folder);
+        }
         // What a pass that was killed left; what cannot be removed stays
         // hidden from the list and is tried again at the next pass.
         removeInstallLeftovers(folder);
@@ -275,8 +286,9 @@ void installerSession::itemInstallPost() {
     inHand = std::make_shared<copyJob>();
     copyThread->run(prepare, [this] {
         inHand.reset();
-        if (!endIfStopped())
+        if (!endIfStopped()) {
             beginCopies();
+        }
     });
 }
 
@@ -285,8 +297,9 @@ void installerSession::beginCopies() {
     postCount = 0;
     copiedCount = 0;
     copyTotal = 0;
-    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index)
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         copyTotal += listCntl->getAddonEnbl(index) == ticked ? 1 : 0;
+    }
     copyNext();
 }
 
@@ -295,8 +308,9 @@ void installerSession::beginCopies() {
 // each in turn here. Ends the pass after the last one.
 void installerSession::copyNext() {
     for (; postCount < listCntl->getAddonCount(); ++postCount) {
-        if (listCntl->getAddonEnbl(postCount) != ticked)
+        if (listCntl->getAddonEnbl(postCount) != ticked) {
             continue;
+        }
         auto job = std::make_shared<copyJob>();
         job->index = postCount;
         job->name = listCntl->getAddonName(postCount);
@@ -315,8 +329,9 @@ void installerSession::copyNext() {
         copyThread->run(work, [this, job] {
             inHand.reset();
             recordCopy(*job);
-            if (!endIfStopped())
+            if (!endIfStopped()) {
                 copyNext();
+            }
         });
         return;
     }
@@ -340,8 +355,9 @@ void installerSession::recordCopy(const copyJob& job) {
 bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name, QString* reason,
                                          copyProgress* progress) {
     if (!canRunPass()) {
-        if (reason)
+        if (reason) {
             *reason = tr("there is no destination folder.");
+        }
         return false;
     }
     const QString source = path + QLatin1Char('/') + name;
@@ -353,16 +369,18 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
          slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
         const QString folder = name.left(slash);
         if (services.isSymbolicLink(destFullPath + folder)) {
-            if (reason)
+            if (reason) {
                 *reason = tr("its folder \"%1\" is a symbolic link.").arg(folder);
+            }
             return false;
         }
     }
     // An add-on "Sub/Tool" needs the folder Sub in the destination folder.
     const QString parent = QFileInfo(destination).path();
     if (!services.isFolder(parent) && !services.createDirectory(parent)) {
-        if (reason)
+        if (reason) {
             *reason = tr("its folder could not be created.");
+        }
         return false;
     }
     QString why;
@@ -372,8 +390,9 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
     if (services.isRealFolder(destination)) {
         QString aside;
         if (!services.replaceFolderWithCopy(source, destination, &aside, &why, progress)) {
-            if (reason)
+            if (reason) {
                 *reason = tr("the copy failed (%1).").arg(why);
+            }
             return false;
         }
         // The add-on is in place. What of the folder cannot be removed now
@@ -383,8 +402,9 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
         return true;
     }
     if (!services.replaceWithCopy(source, destination, &why, progress)) {
-        if (reason)
+        if (reason) {
             *reason = tr("the copy failed (%1).").arg(why);
+        }
         return false;
     }
     return true;
@@ -403,8 +423,9 @@ void installerSession::endExecAlertSheet() {
 }
 
 void installerSession::itemUninstall() {
-    if (!canRunPass() || !listCntl)
+    if (!canRunPass() || !listCntl) {
         return;
+    }
     running = true;
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
@@ -412,8 +433,9 @@ void installerSession::itemUninstall() {
     removeInstallLeftovers(destFullPath);
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
         const std::optional<planEntry> check = uninstallCheck(index);
-        if (!check)
+        if (!check) {
             continue;
+        }
         QString reason;
         if (!moveFileToTrash(destFullPath + check->name, &reason)) {
             trashFailures << passReport::failureLine(passKind::uninstall, check->name, reason);
@@ -441,11 +463,13 @@ void installerSession::itemUninstall() {
 }
 
 std::optional<planEntry> installerSession::uninstallCheck(qint64 index) {
-    if (listCntl->getAddonEnbl(index) != ticked)
+    if (listCntl->getAddonEnbl(index) != ticked) {
         return std::nullopt;
+    }
     const QString name = listCntl->getAddonName(index);
-    if (!services.fileExists(destFullPath + name))
+    if (!services.fileExists(destFullPath + name)) {
         return std::nullopt;
+    }
     return planEntry{index, name, planAction::trash};
 }
 

@@ -16,8 +16,10 @@ bool loadQtTranslation(QTranslator& translator, const QLocale& locale) {
 }
 
 installedTranslations::installedTranslations(const QLocale& locale) {
-    if (loadInstallerTranslation(installer, locale))
+    if (loadInstallerTranslation(installer, locale)) {
         QCoreApplication::installTranslator(&installer);
-    if (loadQtTranslation(qt, locale))
+    }
+    if (loadQtTranslation(qt, locale)) {
         QCoreApplication::installTranslator(&qt);
+    }
 }

@@ -36,40 +36,46 @@ qint64 listController::getAddonCount() const {
 }
 
 QString listController::getAddonName(qint64 index) const {
-    if (index < 0 || index >= addonName.size())
+    if (index < 0 || index >= addonName.size()) {
         return {};
+    }
     return addonName[index];
 }
 
 QString listController::getAddonEnbl(qint64 index) const {
-    if (index < 0 || index >= addonEnbl.size())
+    if (index < 0 || index >= addonEnbl.size()) {
         return {};
+    }
     return addonEnbl[index];
 }
 
 void listController::setAddonEnbl(qint64 index, const QString& value) {
-    if (index < 0 || index >= addonEnbl.size())
+    if (index < 0 || index >= addonEnbl.size()) {
         return;
+    }
     addonEnbl[index] = value;
     const QModelIndex cell = createIndex(static_cast<int>(index), 0);
     emit dataChanged(cell, cell, {Qt::CheckStateRole, addonEnblRole});
 }
 
 int listController::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid())
+    if (parent.isValid()) {
         return 0;
+    }
     return static_cast<int>(addonName.size());
 }
 
 int listController::columnCount(const QModelIndex& parent) const {
-    if (parent.isValid())
+    if (parent.isValid()) {
         return 0;
+    }
     return 1;
 }
 
 QVariant listController::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
+    }
     switch (role) {
     case Qt::DisplayRole:
         return addonName[index.row()];
@@ -83,14 +89,16 @@ QVariant listController::data(const QModelIndex& index, int role) const {
 }
 
 QVariant listController::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (section != 0 || orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
+    }
     return QString::fromLatin1(addonNameColumn);
 }
 
 Qt::ItemFlags listController::flags(const QModelIndex& index) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return Qt::NoItemFlags;
+    }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
 }
 
@@ -99,8 +107,9 @@ bool listController::setData(const QModelIndex& index, const QVariant& value, in
     // the passes read, and a click flips it, "1" to "0" and any other to "1".
     Q_UNUSED(value);
     if (role != Qt::CheckStateRole ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return false;
+    }
     const qint64 row = index.row();
     setAddonEnbl(row, getAddonEnbl(row) == ticked ? unticked : ticked);
     return true;

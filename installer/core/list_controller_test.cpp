@@ -13,8 +13,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         for (const char* file : {"Installer Item/Tool", "Installer Item/Sub/Other",
-                                 "Installer Item/_pref", "dest/Old"})
+                                 "Installer Item/_pref", "dest/Old"}) {
             writeFile(root.path() + "/" + file, "x");
+        }
         services.setBundlePath(root.path() + "/VESKAInstaller");
     }
 

@@ -31,8 +31,9 @@ protected:
     void load(const std::optional<QByteArray>& pref) {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
-        if (pref)
+        if (pref) {
             writeFile(root.path() + "/Installer Item/_pref", *pref);
+        }
         services.setBundlePath(root.path() + "/VESKAInstaller");
         session.loadInstallerPref();
     }

@@ -26,10 +26,11 @@ protected:
         static const char* const outcomes[] = {"installed", "replaced", "kept", "failed",
                                                "trashed"};
         QStringList result;
-        for (const accountEntry& entry : session.account.entries)
+        for (const accountEntry& entry : session.account.entries) {
             result << QStringLiteral("%1 %2 %3")
                           .arg(entry.name, outcomes[static_cast<int>(entry.outcome)], entry.reason)
                           .trimmed();
+        }
         return result;
     }
 
@@ -45,8 +46,9 @@ protected:
 // answer record theirs before the copy phase records the rest; the failure
 // carries the reason the end notice gives.
 TEST_F(passAccountTest, installOutcomesInListOrder) {
-    for (const char* name : {"Answered", "Asked", "Fresh", "Gone", "Replaced"})
+    for (const char* name : {"Answered", "Asked", "Fresh", "Gone", "Replaced"}) {
         offer(name);
+    }
     install("Answered", 1); // newer: asked, answered Don't Replace
     install("Asked", 1);    // newer: asked, answered Replace
     install("Replaced", -1);

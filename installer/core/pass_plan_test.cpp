@@ -20,8 +20,9 @@ protected:
     }
     QStringList flags() const {
         QStringList result;
-        for (qint64 index = 0; index < list.getAddonCount(); ++index)
+        for (qint64 index = 0; index < list.getAddonCount(); ++index) {
             result << list.getAddonEnbl(index);
+        }
         return result;
     }
     // The plan, checked to have changed no flag and no file on the way.
@@ -78,8 +79,9 @@ class installPlanTest : public passPlanTest, public testing::WithParamInterface<
 TEST_P(installPlanTest, planIsWhatThePassDoes) {
     const policyRow& row = GetParam();
     // List order is name order: Fresh, Newer, Older, Same, Sub/Fresh, Unticked.
-    for (const char* name : {"Fresh", "Newer", "Older", "Same", "Sub/Fresh", "Unticked"})
+    for (const char* name : {"Fresh", "Newer", "Older", "Same", "Sub/Fresh", "Unticked"}) {
         offer(name);
+    }
     if (row.destinationMade) {
         install("Newer", 1);
         install("Older", -1);
@@ -93,8 +95,9 @@ TEST_P(installPlanTest, planIsWhatThePassDoes) {
 
     const passPlan plan = planWithoutChanges(false);
     std::vector<std::pair<QString, planAction>> planned;
-    for (const planEntry& entry : plan.entries)
+    for (const planEntry& entry : plan.entries) {
         planned.emplace_back(entry.name, entry.action);
+    }
     const std::vector<std::pair<QString, planAction>> expected = {{"Fresh", installNew},
                                                                   {"Newer", row.newer},
                                                                   {"Older", row.older},
@@ -114,8 +117,9 @@ TEST_P(installPlanTest, planIsWhatThePassDoes) {
     }
     QStringList plannedQuestions;
     for (const planEntry& entry : plan.entries) {
-        if (entry.action == ask)
+        if (entry.action == ask) {
             plannedQuestions << entry.name;
+        }
     }
     EXPECT_EQ(asked, plannedQuestions);
 
@@ -149,8 +153,9 @@ INSTANTIATE_TEST_SUITE_P(policies, installPlanTest, testing::Values(
 
 // Shows the plan's counts.
 TEST_F(passPlanTest, countsEachAction) {
-    for (const char* name : {"A", "B", "C", "D"})
+    for (const char* name : {"A", "B", "C", "D"}) {
         offer(name);
+    }
     install("B", 1);
     install("C", 0);
     install("D", 0);
@@ -166,8 +171,9 @@ TEST_F(passPlanTest, countsEachAction) {
 // Shows the uninstall plan against the pass: ticked files that exist go to
 // the Trash, in list order; unticked and vanished ones are in neither.
 TEST_F(passPlanTest, uninstallPlanIsWhatThePassDoes) {
-    for (const char* name : {"A", "Gone", "Sub/B", "Unticked"})
+    for (const char* name : {"A", "Gone", "Sub/B", "Unticked"}) {
         install(name, 0);
+    }
     list.getUninstallerItem(session.destFullPath);
     ASSERT_EQ(list.getAddonName(3), "Unticked");
     list.setAddonEnbl(3, "0");

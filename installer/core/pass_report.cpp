@@ -20,8 +20,9 @@ QString passReport::actionName(planAction action) {
 }
 
 QString passReport::planCounts(const passPlan& plan, passKind kind) {
-    if (kind == passKind::uninstall)
+    if (kind == passKind::uninstall) {
         return tr("To move to the Trash: %1.").arg(plan.count(planAction::trash));
+    }
     return tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
         .arg(plan.count(planAction::installNew))
         .arg(plan.count(planAction::replace))
@@ -30,10 +31,11 @@ QString passReport::planCounts(const passPlan& plan, passKind kind) {
 }
 
 QString passReport::accountCounts(const passAccount& account) {
-    if (account.kind == passKind::uninstall)
+    if (account.kind == passKind::uninstall) {
         return tr("Moved to the Trash: %1, failed: %2.")
             .arg(account.count(addonOutcome::trashed))
             .arg(account.count(addonOutcome::failed));
+    }
     return tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
         .arg(account.count(addonOutcome::installed))
         .arg(account.count(addonOutcome::replaced))
@@ -42,8 +44,9 @@ QString passReport::accountCounts(const passAccount& account) {
 }
 
 QString passReport::failureLine(passKind kind, const QString& name, const QString& reason) {
-    if (kind == passKind::uninstall)
+    if (kind == passKind::uninstall) {
         return tr("Could not move \"%1\" to the Trash: %2").arg(name, reason);
+    }
     return tr("Could not install \"%1\": %2").arg(name, reason);
 }
 
@@ -57,12 +60,14 @@ QString passReport::accountLists(const passAccount& account) {
     }};
     QStringList lines;
     for (const auto& [outcome, heading] : groups) {
-        if (account.count(outcome) == 0)
+        if (account.count(outcome) == 0) {
             continue;
+        }
         lines << heading;
         for (const accountEntry& entry : account.entries) {
-            if (entry.outcome != outcome)
+            if (entry.outcome != outcome) {
                 continue;
+            }
             // "  Tool", or for a failure "  Could not install "Tool": ..."
             lines << QStringLiteral("  ") +
                          (outcome == addonOutcome::failed

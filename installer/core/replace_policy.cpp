@@ -2,8 +2,9 @@
 #include "replace_policy.h"
 
 replaceDecision decideReplace(qint64 instKind, qint64 exists) {
-    if (exists != installedNewer && exists != installedAsNewOrOlder)
+    if (exists != installedNewer && exists != installedAsNewOrOlder) {
         return replaceDecision::keepTicked;
+    }
     const bool newer = exists == installedNewer;
     switch (instKind) {
     case keepAll:

@@ -42,8 +42,9 @@ void fileTimes(const struct stat& status, timespec (&times)[2]) {
 // Gives the open file the birth time of source, as the system's own copies do.
 bool copyBirthTime(const QString& source, int fd) {
     const QDateTime birth = QFileInfo(source).birthTime();
-    if (!birth.isValid())
+    if (!birth.isValid()) {
         return false;
+    }
     struct attrlist attributes {};
     attributes.bitmapcount = ATTR_BIT_MAP_COUNT;
     attributes.commonattr = ATTR_CMN_CRTIME;
@@ -82,15 +83,17 @@ bool stagedCopy::fail(const QString& text) {
 void stagedCopy::discard() {
     // The bytes are being thrown away, so a failing close changes nothing.
     file.reset();
-    if (!tempName.empty())
+    if (!tempName.empty()) {
         unlinkat(folder.get(), tempName.c_str(), 0);
+    }
     tempName.clear();
 }
 
 bool stagedCopy::openAuxiliary() {
     folder = fileDescriptor(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.isOpen())
+    if (!folder.isOpen()) {
         return fail(errno);
+    }
 #ifdef O_TMPFILE
     if (kind == auxiliaryKind::unnamedWherePossible) {
         file = fileDescriptor(openat(folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
@@ -109,8 +112,9 @@ bool stagedCopy::openAuxiliary() {
             tempName = name;
             return true;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
             break;
+        }
     }
     return fail(errno);
 }
@@ -122,24 +126,29 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
     long long copied = 0;
     // Between two steps: how far the copy is, and whether it is to stop.
     auto stepTaken = [&] {
-        if (!progress)
+        if (!progress) {
             return true;
+        }
         progress->copied = copied;
         return !progress->cancelled;
     };
-    if (progress)
+    if (progress) {
         progress->total = size;
+    }
 #ifdef Q_OS_LINUX
     while (copied < size) {
-        if (!stepTaken())
+        if (!stepTaken()) {
             return fail(ECANCELED);
+        }
         const std::size_t step = static_cast<std::size_t>(
             std::min<long long>(size - copied, static_cast<long long>(copyStep)));
         const ssize_t done = copy_file_range(source, nullptr, file.get(), nullptr, step, 0);
-        if (done < 0 && errno == EINTR)
+        if (done < 0 && errno == EINTR) {
             continue;
-        if (done == 0)
+        }
+        if (done == 0) {
             return true; // the source is shorter than it was
+        }
         if (done > 0) {
             copied += done;
             continue;
@@ -147,32 +156,39 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
         // Refused for this pair of files before a byte went over: read and write.
         const bool refused = errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
                              errno == EOPNOTSUPP || errno == EBADF;
-        if (!refused || copied > 0)
+        if (!refused || copied > 0) {
             return fail(errno);
+        }
         break;
     }
 #endif
     std::vector<char> buffer(copyStep);
     while (copied < size) {
-        if (!stepTaken())
+        if (!stepTaken()) {
             return fail(ECANCELED);
+        }
         const std::size_t want = static_cast<std::size_t>(
             std::min<long long>(size - copied, static_cast<long long>(buffer.size())));
         const ssize_t got = read(source, buffer.data(), want);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got < 0)
+        }
+        if (got < 0) {
             return fail(errno);
-        if (got == 0)
+        }
+        if (got == 0) {
             return true;
+        }
         for (ssize_t written = 0; written < got;) {
             const ssize_t put =
                 write(file.get(), buffer.data() + written, static_cast<std::size_t>(got - written));
-            if (put < 0 && errno == EINTR)
+            if (put < 0 && errno == EINTR) {
                 continue;
+            }
             // A full disk gives ENOSPC, a file-size limit EFBIG (SIGXFSZ ignored).
-            if (put < 0)
+            if (put < 0) {
                 return fail(errno);
+            }
             written += put;
         }
         copied += got;
@@ -187,33 +203,40 @@ bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
     const fileDescriptor in(
         open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {};
-    if (!in.isOpen() || fstat(in.get(), &status) != 0)
+    if (!in.isOpen() || fstat(in.get(), &status) != 0) {
         return fail(errno);
-    if (!S_ISREG(status.st_mode))
+    }
+    if (!S_ISREG(status.st_mode)) {
         return fail(QCoreApplication::translate("desktopServices", "not a regular file"));
-    if (!openAuxiliary() || !copyBytes(in.get(), status.st_size, progress))
+    }
+    if (!openAuxiliary() || !copyBytes(in.get(), status.st_size, progress)) {
         return false;
+    }
     // The permissions and the date travel with the copy, so that installing
     // the same add-on again finds the same date.
     timespec times[2];
     fileTimes(status, times);
-    if (fchmod(file.get(), status.st_mode & 0777) != 0 || futimens(file.get(), times) != 0)
+    if (fchmod(file.get(), status.st_mode & 0777) != 0 || futimens(file.get(), times) != 0) {
         return fail(errno);
+    }
 #ifdef Q_OS_MACOS
-    if (!copyBirthTime(source, file.get()))
+    if (!copyBirthTime(source, file.get())) {
         return fail(errno);
+    }
 #endif
     // On disk before it has a name at all, so that no power cut can put a
     // short copy in the place of the installed one.
-    if (fsync(file.get()) != 0)
+    if (fsync(file.get()) != 0) {
         return fail(errno);
+    }
     return true;
 }
 
 // Gives an unnamed copy its auxiliary name, so that it can be renamed.
 bool stagedCopy::nameAuxiliary() {
-    if (!unnamed || !tempName.empty())
+    if (!unnamed || !tempName.empty()) {
         return true;
+    }
     const std::string procPath = "/proc/self/fd/" + std::to_string(file.get());
     for (int k = 0; k < attempts; ++k) {
         const std::string name = auxiliaryName();
@@ -222,8 +245,9 @@ bool stagedCopy::nameAuxiliary() {
             tempName = name;
             return true;
         }
-        if (errno == EEXIST)
+        if (errno == EEXIST) {
             continue;
+        }
 #ifdef AT_EMPTY_PATH
         // Without /proc; allowed to privileged processes only.
         if (linkat(file.get(), "", folder.get(), name.c_str(), AT_EMPTY_PATH) == 0) {
@@ -237,12 +261,15 @@ bool stagedCopy::nameAuxiliary() {
 }
 
 bool stagedCopy::replaceTarget() {
-    if (!file.isOpen() || !nameAuxiliary())
+    if (!file.isOpen() || !nameAuxiliary()) {
         return false;
-    if (file.reset() != 0)
+    }
+    if (file.reset() != 0) {
         return fail(errno);
-    if (renameat(folder.get(), tempName.c_str(), folder.get(), targetName.c_str()) != 0)
+    }
+    if (renameat(folder.get(), tempName.c_str(), folder.get(), targetName.c_str()) != 0) {
         return fail(errno);
+    }
     tempName.clear();
     // The copy is in place; a folder that cannot be flushed only makes the
     // rename less sure to outlast a power cut, so it is no failure here.
@@ -251,14 +278,17 @@ bool stagedCopy::replaceTarget() {
 }
 
 bool stagedCopy::swapWithFolder() {
-    if (!file.isOpen() || !nameAuxiliary())
+    if (!file.isOpen() || !nameAuxiliary()) {
         return false;
-    if (file.reset() != 0)
+    }
+    if (file.reset() != 0) {
         return fail(errno);
+    }
     std::string moved;
     const int error = swapIntoPlace(folder.get(), tempName, targetName, moved);
-    if (error != 0)
+    if (error != 0) {
         return fail(error);
+    }
     // tempName now names the folder, if anything: it is no longer ours to remove.
     tempName.clear();
     aside = QFile::decodeName(QByteArray::fromStdString(folderPath + "/" + moved));

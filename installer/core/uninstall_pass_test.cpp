@@ -32,14 +32,16 @@ protected:
     QString trashedFrom(const QString& name) const {
         const QByteArray info = readFile(trash + "/info/" + name + ".trashinfo");
         const qsizetype start = info.indexOf("\nPath=");
-        if (start < 0)
+        if (start < 0) {
             return {};
+        }
         const qsizetype end = info.indexOf('\n', start + 1);
         const QByteArray encoded = info.mid(start + 6, end - start - 6);
         // Every byte that is not plain ASCII is encoded.
         for (const char byte : encoded) {
-            if (static_cast<unsigned char>(byte) >= 0x80 || byte == '"' || byte == '\\')
+            if (static_cast<unsigned char>(byte) >= 0x80 || byte == '"' || byte == '\\') {
                 return {};
+            }
         }
         return QUrl::fromPercentEncoding(encoded);
     }
@@ -58,8 +60,9 @@ protected:
 // stay; flags and list are unchanged; the notice says how many went.
 TEST_F(uninstallPassTest, trashesTickedFiles) {
     const QStringList names = {"quo\"te", "back\\slash", "日本語 ü", "Sub/Inner", "Unticked"};
-    for (const QString& name : names)
+    for (const QString& name : names) {
         writeFile(dest + name, name.toUtf8());
+    }
     list.getUninstallerItem(session.destFullPath);
     ASSERT_EQ(list.getAddonCount(), names.size());
     // Name order: "Sub/Inner", "Unticked", "back\\slash", "quo\"te", "日本語 ü".
@@ -79,8 +82,9 @@ TEST_F(uninstallPassTest, trashesTickedFiles) {
               "Moved to the Trash:\n  Sub/Inner\n  back\\slash\n  quo\"te\n  日本語 ü");
     EXPECT_TRUE(session.trashFailures.isEmpty());
     for (const QString& name : names) {
-        if (name == "Unticked")
+        if (name == "Unticked") {
             continue;
+        }
         const QString base = QFileInfo(name).fileName();
         EXPECT_FALSE(QFile::exists(dest + name)) << name.toStdString();
         EXPECT_EQ(readFile(trash + "/files/" + base), name.toUtf8()) << name.toStdString();
@@ -152,8 +156,9 @@ TEST_F(uninstallPassTest, refusedFilesAreListed) {
 // Shows that the closing notice names at most ten files, says how many more
 // there are, and holds every one of them in its details.
 TEST_F(uninstallPassTest, manyRefusedFilesGoToTheDetails) {
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         writeFile(dest + QString::asprintf("Tool%02d", i), "x");
+    }
     list.getUninstallerItem(session.destFullPath);
     writeFile(trash, "not a folder");
 

@@ -6,8 +6,9 @@
 passFixture::passFixture(desktopServices& services)
     : root(testHome() + "/pass-XXXXXX"), dest(testHome() + "/Library/Application Support/Host/"),
       trash(testHome() + "/.local/share/Trash"), list(services), session(services) {
-    if (!root.isValid())
+    if (!root.isValid()) {
         failTest(QStringLiteral("cannot make a temporary folder"));
+    }
     QDir(testHome() + "/Library").removeRecursively();
     QDir(trash).removeRecursively();
     services.setBundlePath(root.path() + "/VESKAInstaller");
@@ -15,8 +16,9 @@ passFixture::passFixture(desktopServices& services)
     session.listCntl = &list;
     session.sheetHost = &sheets;
     session.loadInstallerPref();
-    if (session.destFullPath != dest)
+    if (session.destFullPath != dest) {
         failTest(QStringLiteral("the destination folder is ") + session.destFullPath);
+    }
 }
 
 passFixture::~passFixture() {

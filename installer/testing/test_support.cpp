@@ -31,22 +31,26 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         return;
     }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         failTest(QStringLiteral("cannot write ") + path);
+    }
 }
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     return file.readAll();
 }
 
 void setFileDate(const QString& path, const QDateTime& date) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite) ||
-        !file.setFileTime(date, QFileDevice::FileModificationTime))
+        !file.setFileTime(date, QFileDevice::FileModificationTime)) {
         failTest(QStringLiteral("cannot set the date of ") + path);
+    }
 }
 
 QDateTime fileDate(const QString& path) {
@@ -67,14 +71,15 @@ QStringList treeSnapshot(const QString& folder) {
         QString line = QDir(folder).relativeFilePath(info.filePath()) + QLatin1Char(' ') +
                        QString::number(info.permissions(), 16) + QLatin1Char(' ') +
                        info.lastModified().toString(Qt::ISODateWithMs);
-        if (info.isSymLink())
+        if (info.isSymLink()) {
             line += QStringLiteral(" link ") + info.symLinkTarget();
-        else if (info.isDir())
+        } else if (info.isDir()) {
             line += QStringLiteral(" folder");
-        else
+        } else {
             line += QStringLiteral(" file %1 ").arg(info.size()) +
                     QCryptographicHash::hash(readFile(info.filePath()), QCryptographicHash::Sha256)
                         .toHex();
+        }
         lines << line;
     }
     lines.sort();
@@ -84,10 +89,12 @@ QStringList treeSnapshot(const QString& folder) {
 void writeRawFile(const QByteArray& path, const QByteArray& bytes) {
     const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const bool written = fd >= 0 && write(fd, bytes.constData(), bytes.size()) == bytes.size();
-    if (fd >= 0)
+    if (fd >= 0) {
         close(fd);
-    if (!written)
+    }
+    if (!written) {
         failTest(QStringLiteral("cannot write ") + QString::fromLatin1(path));
+    }
 }
 
 void makeFolderChain(const QString& folder, const QStringList& names, const QByteArray& file) {
@@ -100,12 +107,15 @@ void makeFolderChain(const QString& folder, const QStringList& names, const QByt
         fd = inner;
     }
     const int out = openat(fd, file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || out < 0)
+    if (fd < 0 || out < 0) {
         failTest(QStringLiteral("cannot make the folder chain below ") + folder);
-    if (out >= 0)
+    }
+    if (out >= 0) {
         close(out);
-    if (fd >= 0)
+    }
+    if (fd >= 0) {
         close(fd);
+    }
 }
 
 namespace {
@@ -116,8 +126,9 @@ void emptyFolder(int fd) {
     if (DIR* dir = fdopendir(dup(fd))) {
         while (const dirent* entry = readdir(dir)) {
             const QByteArray name = entry->d_name;
-            if (name != "." && name != "..")
+            if (name != "." && name != "..") {
                 names.push_back(name);
+            }
         }
         closedir(dir);
     }
@@ -127,8 +138,9 @@ void emptyFolder(int fd) {
                               S_ISDIR(status.st_mode);
         if (isFolder) {
             const int inner = openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-            if (inner >= 0)
+            if (inner >= 0) {
                 emptyFolder(inner);
+            }
         }
         unlinkat(fd, name.constData(), isFolder ? AT_REMOVEDIR : 0);
     }
@@ -140,11 +152,13 @@ void emptyFolder(int fd) {
 void removeTree(const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return;
+    }
     emptyFolder(fd);
-    if (rmdir(path.constData()) != 0)
+    if (rmdir(path.constData()) != 0) {
         failTest(QStringLiteral("cannot remove ") + folder);
+    }
 }
 
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder) {
@@ -163,16 +177,18 @@ void recordingSheetHost::beginAlertSheet(const alertSheetTexts& texts,
 
 bool recordingSheetHost::answer(int returnCode) {
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-        if (sheets[i].answered)
+        if (sheets[i].answered) {
             continue;
+        }
         sheets[i].answered = true;
         // Shared with the timer, which may outlive a loop that gave up.
         auto ended = std::make_shared<bool>(false);
         // The handler may show the next sheet, which reallocates the vector.
         std::function<void(int)> didEnd = sheets[i].didEnd;
         QTimer::singleShot(0, [ended, didEnd, returnCode] {
-            if (didEnd)
+            if (didEnd) {
                 didEnd(returnCode);
+            }
             *ended = true;
         });
         return runEventsUntil([ended] { return *ended; });
@@ -182,14 +198,16 @@ bool recordingSheetHost::answer(int returnCode) {
 
 int recordingSheetHost::pendingCount() const {
     int count = 0;
-    for (const sheet& shown : sheets)
+    for (const sheet& shown : sheets) {
         count += shown.answered ? 0 : 1;
+    }
     return count;
 }
 
 bool runEventsUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 1000 && !done(); ++round)
+    for (int round = 0; round < 1000 && !done(); ++round) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     return done();
 }
 

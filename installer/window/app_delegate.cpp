@@ -56,8 +56,9 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
     const QList<QRadioButton*> optionRows = {optionUi->replaceAllRow, optionUi->keepAllRow,
                                              optionUi->askAllRow, optionUi->keepNewerRow,
                                              optionUi->askNewerRow};
-    for (int row = 0; row < optionRows.size(); ++row)
+    for (int row = 0; row < optionRows.size(); ++row) {
         optionUi->optionRows->setId(optionRows[row], row);
+    }
 
     listCntl = new listController(services, this);
     ui->listTable->setModel(listCntl);
@@ -118,8 +119,9 @@ void VESKAInstallerAppDelegate::connectControls() {
     connect(this, &installerSession::passEnded, this, [this] { showPassEnded(); });
     connect(this, &installerSession::passStopped, this, [this] {
         showPassEnded();
-        if (terminating)
+        if (terminating) {
             emit terminateRequested();
+        }
     });
 }
 
@@ -133,8 +135,9 @@ void VESKAInstallerAppDelegate::applicationDidFinishLaunching() {
 }
 
 bool VESKAInstallerAppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
-    if (finFlg)
+    if (finFlg) {
         return true;
+    }
     quitAlertSheet();
     return false;
 }
@@ -152,44 +155,50 @@ void VESKAInstallerAppDelegate::nextBtnPushed(QObject*) {
 void VESKAInstallerAppDelegate::selectKind(QObject*) {
     const qint64 row = selectedRow(ui->instRows);
     qint64 code = 0;
-    if (row == 0)
+    if (row == 0) {
         code = 11;
-    else if (row == 1)
+    } else if (row == 1) {
         code = 12;
-    else
+    } else {
         return;
+    }
     ui->tabPlace->setCurrentIndex(static_cast<int>(row));
     messageText(code);
 }
 
 void VESKAInstallerAppDelegate::selectPlace(const QButtonGroup* sender) {
     const qint64 row = selectedRow(sender);
-    if (row == 0)
+    if (row == 0) {
         listCntl->getInstallerItem();
-    else if (row == 1)
+    } else if (row == 1) {
         listCntl->getUninstallerItem(destFullPath);
+    }
 }
 
 void VESKAInstallerAppDelegate::selectOption(QObject*) {
-    if (QAbstractButton* row = optionUi->optionRows->button(static_cast<int>(instKind)))
+    if (QAbstractButton* row = optionUi->optionRows->button(static_cast<int>(instKind))) {
         row->setChecked(true);
-    if (QAbstractButton* selected = optionUi->optionRows->checkedButton())
+    }
+    if (QAbstractButton* selected = optionUi->optionRows->checkedButton()) {
         selected->setFocus();
+    }
     optionPanel->open();
 }
 
 void VESKAInstallerAppDelegate::selectOptionOK(QWidget* sender) {
     auto* sheet = qobject_cast<QDialog*>(sender->window());
-    if (!sheet)
+    if (!sheet) {
         return;
+    }
     sheet->hide();
     sheet->done(optionOKReturn);
 }
 
 void VESKAInstallerAppDelegate::selectOptionCancel(QWidget* sender) {
     auto* sheet = qobject_cast<QDialog*>(sender->window());
-    if (!sheet)
+    if (!sheet) {
         return;
+    }
     sheet->hide();
     sheet->done(optionCancelReturn);
 }
@@ -210,10 +219,11 @@ void VESKAInstallerAppDelegate::doneBtnPushed(QObject*) {
 }
 
 void VESKAInstallerAppDelegate::beginInstall(QObject*) {
-    if (selectedRow(ui->instRows) == 0)
+    if (selectedRow(ui->instRows) == 0) {
         itemInstall();
-    else
+    } else {
         itemUninstall();
+    }
     // A pass that asks, or copies on the copy thread, is still under way.
     showPassControls();
 }
@@ -245,12 +255,14 @@ void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, con
 
 void VESKAInstallerAppDelegate::showCopyProgress() {
     const copyProgress* progress = copyInHand();
-    if (!progress)
+    if (!progress) {
         return;
+    }
     const long long total = progress->total;
     const long long copied = std::min(progress->copied.load(), total);
-    if (total < largeAddonBytes)
+    if (total < largeAddonBytes) {
         return;
+    }
     const QLocale locale;
     ui->byteProgressBar->setValue(static_cast<int>(copied * 1000 / total));
     ui->byteProgressBar->setFormat(
@@ -263,23 +275,26 @@ void VESKAInstallerAppDelegate::showPassEnded() {
     ui->progressPanel->hide();
     // The trashed add-ons are gone from the destination folder; the list
     // shows what is left there.
-    if (account.kind == passKind::uninstall && !terminating)
+    if (account.kind == passKind::uninstall && !terminating) {
         listCntl->getUninstallerItem(destFullPath);
+    }
     showPassControls();
     planTimer.start();
 }
 
 void VESKAInstallerAppDelegate::showPlan() {
-    if (passRunning())
+    if (passRunning()) {
         return;
+    }
     const bool install = selectedRow(ui->instRows) == 0;
     const passPlan plan = install ? planInstall(*this) : planUninstall(*this);
     setFieldText(ui->planCounts,
                  passReport::planCounts(plan, install ? passKind::install : passKind::uninstall));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(plan.entries.size()));
-    for (const planEntry& entry : plan.entries)
+    for (const planEntry& entry : plan.entries) {
         rows << new QTreeWidgetItem({entry.name, passReport::actionName(entry.action)});
+    }
     ui->planList->clear();
     ui->planList->addTopLevelItems(rows);
 }
@@ -373,8 +388,9 @@ void VESKAInstallerAppDelegate::quitAlertSheet() {
 }
 
 void VESKAInstallerAppDelegate::runQuitAlertSheetDidEnd(int returnCode) {
-    if (returnCode == alertDefaultReturn)
+    if (returnCode == alertDefaultReturn) {
         terminate();
+    }
 }
 
 // A quit during a copy cancels the copy in hand, which leaves the installed
@@ -397,8 +413,9 @@ void VESKAInstallerAppDelegate::showDestPath(const QString& text) {
 
 bool VESKAInstallerAppDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window && event->type() == QEvent::Close) {
-        if (terminating)
+        if (terminating) {
             return false;
+        }
         if (applicationShouldTerminateAfterLastWindowClosed()) {
             terminate();
             return false;
@@ -406,8 +423,9 @@ bool VESKAInstallerAppDelegate::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
-    if (watched == window && event->type() == QEvent::KeyPress)
+    if (watched == window && event->type() == QEvent::KeyPress) {
         return windowKeyPressed(static_cast<QKeyEvent*>(event)->key());
+    }
     if (watched == optionPanel) {
         // Escape and the close box mean Cancel here: the sheet ends with 129,
         // never with the dialog's own 0.
@@ -415,8 +433,9 @@ bool VESKAInstallerAppDelegate::eventFilter(QObject* watched, QEvent* event) {
                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (escape || event->type() == QEvent::Close) {
             event->ignore();
-            if (optionPanel->isVisible())
+            if (optionPanel->isVisible()) {
                 optionUi->cancelButton->click();
+            }
             return true;
         }
     }
@@ -426,8 +445,9 @@ bool VESKAInstallerAppDelegate::eventFilter(QObject* watched, QEvent* event) {
 // Return and Enter that no control of the window took: a focused push button
 // is pressed, else the next button, the window's default.
 bool VESKAInstallerAppDelegate::windowKeyPressed(int key) {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) {
         return false;
+    }
     if (auto* button = qobject_cast<QPushButton*>(window->focusWidget());
         button && button->isEnabled()) {
         button->click();

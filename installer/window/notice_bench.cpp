@@ -56,8 +56,9 @@ class paintWatch : public QObject {
 public:
     bool painted = false;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted = true;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -66,8 +67,9 @@ public:
 bool waitForPaint(const paintWatch& watch) {
     QElapsedTimer limit;
     limit.start();
-    while (!watch.painted && limit.elapsed() < 60000)
+    while (!watch.painted && limit.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     return watch.painted;
 }
 
@@ -106,8 +108,9 @@ int main(int argc, char* argv[]) {
     window->resize(600, 440);
     window->show();
     delegate.applicationDidFinishLaunching();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window)) {
         return 1;
+    }
     QElapsedTimer clock;
     clock.start();
     timedSheetHost host(window, clock);
@@ -119,8 +122,9 @@ int main(int argc, char* argv[]) {
     // The copies run on the window's copy thread; the notice comes after them.
     QElapsedTimer limit;
     limit.start();
-    while (host.begunNs < 0 && limit.elapsed() < 600000)
+    while (host.begunNs < 0 && limit.elapsed() < 600000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+    }
     QMessageBox* notice = window->findChild<QMessageBox*>("alertSheet");
     if (host.begunNs < 0 || !notice) {
         std::fprintf(stderr, "the pass showed no notice\n");
@@ -143,16 +147,18 @@ int main(int argc, char* argv[]) {
     // QMessageBox's own button that opens the detailed text, when there is one.
     QPushButton* details = nullptr;
     for (QPushButton* button : notice->findChildren<QPushButton*>()) {
-        if (button->objectName().isEmpty() && button != notice->defaultButton())
+        if (button->objectName().isEmpty() && button != notice->defaultButton()) {
             details = button;
+        }
     }
     if (details) {
         paintWatch opened;
         notice->installEventFilter(&opened);
         const qint64 clickNs = clock.nsecsElapsed();
         details->click();
-        if (!waitForPaint(opened))
+        if (!waitForPaint(opened)) {
             return 1;
+        }
         std::printf("details opened (click to paint): %.1f ms, notice then %d x %d\n",
                     millisecondsSince(clock, clickNs), notice->width(), notice->height());
     } else {

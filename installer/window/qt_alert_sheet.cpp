@@ -22,11 +22,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool escape = event->type() == QEvent::KeyPress &&
                             static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
-        if (watched != parent() || (!escape && event->type() != QEvent::Close))
+        if (watched != parent() || (!escape && event->type() != QEvent::Close)) {
             return false;
+        }
         event->ignore();
-        if (escapeButton)
+        if (escapeButton) {
             escapeButton->click();
+        }
         return true;
     }
 
@@ -40,8 +42,9 @@ qtAlertSheetHost::qtAlertSheetHost(QWidget* window) : window(window) {}
 
 void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
                                        std::function<void(int returnCode)> didEnd) {
-    if (!window)
+    if (!window) {
         return; // the window has closed for good: nobody is left to answer
+    }
     if (shown) {
         waiting.push_back({texts, std::move(didEnd)});
         return;
@@ -50,8 +53,9 @@ void qtAlertSheetHost::beginAlertSheet(const alertSheetTexts& texts,
 }
 
 void qtAlertSheetHost::showNext() {
-    if (shown || waiting.empty() || !window)
+    if (shown || waiting.empty() || !window) {
         return;
+    }
     waitingSheet next = std::move(waiting.front());
     waiting.pop_front();
     show(next.texts, std::move(next.didEnd));
@@ -66,12 +70,14 @@ void qtAlertSheetHost::show(const alertSheetTexts& texts,
     box->setWindowTitle(window->windowTitle());
     box->setText(texts.title);
     QString informative = texts.message;
-    if (!texts.informativeText.isEmpty())
+    if (!texts.informativeText.isEmpty()) {
         informative +=
             (informative.isEmpty() ? QString() : QStringLiteral("\n\n")) + texts.informativeText;
+    }
     box->setInformativeText(informative);
-    if (!texts.detailedText.isEmpty())
+    if (!texts.detailedText.isEmpty()) {
         box->setDetailedText(texts.detailedText);
+    }
 
     // Roles only place the buttons; none gets RejectRole or NoRole unless it
     // is the Escape button, because QMessageBox would take such a button for
@@ -81,14 +87,16 @@ void qtAlertSheetHost::show(const alertSheetTexts& texts,
     int buttonCount = 0;
     auto add = [&](const QString& text, const char* name, alertReturnCode code,
                    QMessageBox::ButtonRole role) -> QPushButton* {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             return nullptr;
+        }
         const bool isEscape = texts.escapeButton == code;
         QPushButton* button = box->addButton(text, isEscape ? QMessageBox::RejectRole : role);
         button->setObjectName(QString::fromLatin1(name));
         codes->insert(button, code);
-        if (isEscape)
+        if (isEscape) {
             escapeButton = button;
+        }
         ++buttonCount;
         return button;
     };
@@ -104,8 +112,9 @@ void qtAlertSheetHost::show(const alertSheetTexts& texts,
     }
     // A question when there is a choice, else a notice.
     box->setIcon(buttonCount > 1 ? QMessageBox::Question : QMessageBox::Information);
-    if (defaultButton)
+    if (defaultButton) {
         box->setDefaultButton(defaultButton);
+    }
     box->setEscapeButton(escapeButton);
     box->installEventFilter(new escapeFilter(box, escapeButton));
 
@@ -114,8 +123,9 @@ void qtAlertSheetHost::show(const alertSheetTexts& texts,
         box->deleteLater();
         const auto found = codes->constFind(box->clickedButton());
         // Without a clicked button the box was closed by its owner going away.
-        if (found == codes->constEnd() || !owner)
+        if (found == codes->constEnd() || !owner) {
             return;
+        }
         shown = nullptr;
         const int code = found.value();
         // The end handler may begin the next sheet; let this one go first.
@@ -123,10 +133,12 @@ void qtAlertSheetHost::show(const alertSheetTexts& texts,
         QMetaObject::invokeMethod(
             this,
             [this, didEnd, code, owner] {
-                if (!owner)
+                if (!owner) {
                     return;
-                if (didEnd)
+                }
+                if (didEnd) {
                     didEnd(code);
+                }
                 showNext();
             },
             Qt::QueuedConnection);
@@ -134,8 +146,9 @@ void qtAlertSheetHost::show(const alertSheetTexts& texts,
     // QMessageBox sizes itself by its title; a short title would fold the
     // message into a narrow column. The icon rebuilds the layout, so this
     // comes after it.
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
         grid->addItem(new QSpacerItem(360, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box->show();
 }

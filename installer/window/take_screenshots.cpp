@@ -24,8 +24,9 @@ namespace {
 bool shoot(const QList<QWidget*>& windows, const QString& path) {
     QTest::qWait(300); // lets the X server draw what Qt has sent
     QRect area;
-    for (QWidget* window : windows)
+    for (QWidget* window : windows) {
         area |= window->frameGeometry();
+    }
     QScreen* screen = windows.first()->screen();
     const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     if (!shot.save(path)) {
@@ -38,15 +39,17 @@ bool shoot(const QList<QWidget*>& windows, const QString& path) {
 
 QMessageBox* openSheet(QWidget* window) {
     for (QMessageBox* box : window->findChildren<QMessageBox*>("alertSheet")) {
-        if (box->isVisible())
+        if (box->isVisible()) {
             return box;
+        }
     }
     return nullptr;
 }
 
 void press(QWidget* window, const char* name) {
-    if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name)))
+    if (auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name))) {
         button->click();
+    }
     QTest::qWait(100);
 }
 
@@ -57,11 +60,13 @@ bool waitForCopy(VESKAInstallerAppDelegate& delegate, const QString& name) {
     while (delegate.passRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         const copyProgress* progress = delegate.copyInHand();
-        if (!progress || !label || !label->text().contains(name))
+        if (!progress || !label || !label->text().contains(name)) {
             continue;
+        }
         const long long total = progress->total;
-        if (total > 0 && progress->copied * 4 >= total)
+        if (total > 0 && progress->copied * 4 >= total) {
             return true;
+        }
     }
     return false;
 }
@@ -78,8 +83,9 @@ bool shootSheet(QWidget* window, const QString& path, const char* missing,
     }
     for (QAbstractButton* button : sheet->buttons()) {
         // QMessageBox's own button, the one not named by the sheet host.
-        if (withDetails && button->objectName().isEmpty())
+        if (withDetails && button->objectName().isEmpty()) {
             button->click();
+        }
     }
     const bool saved = shoot({window, sheet}, path);
     sheet->findChild<QPushButton*>("defaultButton")->click();
@@ -108,8 +114,9 @@ int main(int argc, char* argv[]) {
     window->move(20, 20);
     window->show();
     delegate.applicationDidFinishLaunching();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window)) {
         return 1;
+    }
 
     bool saved = shoot({window}, out.filePath("page-0.png"));
     press(window, "nextButton");
@@ -131,8 +138,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the large add-on was copied before it could be seen\n");
         saved = false;
     }
-    while (delegate.passRunning())
+    while (delegate.passRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     QTest::qWait(100);
     saved &=
         shootSheet(window, out.filePath("finished.png"), "the pass showed no end notice", true);
@@ -141,8 +149,9 @@ int main(int argc, char* argv[]) {
     // uninstall page lists it, and the notice of its uninstall.
     press(window, "prevButton");
     press(window, "prevButton");
-    if (auto* row = window->findChild<QAbstractButton*>("uninstallRow"))
+    if (auto* row = window->findChild<QAbstractButton*>("uninstallRow")) {
         row->click();
+    }
     press(window, "nextButton");
     saved &= shoot({window}, out.filePath("uninstall-list.png"));
     press(window, "nextButton");

@@ -42,8 +42,9 @@ void wizardAlertSheetTest::cleanup() {
 
 QMessageBox* wizardAlertSheetTest::openSheet() const {
     for (QMessageBox* box : window->findChildren<QMessageBox*>("alertSheet")) {
-        if (box->isVisible())
+        if (box->isVisible()) {
             return box;
+        }
     }
     return nullptr;
 }
@@ -93,8 +94,9 @@ void wizardAlertSheetTest::answers() {
     qtAlertSheetHost host(window.get());
     std::optional<int> answer;
     alertSheetTexts texts{"Title", buttons[0], buttons[1], buttons[2], "Message", std::nullopt};
-    if (escape != none)
+    if (escape != none) {
         texts.escapeButton = static_cast<alertReturnCode>(escape);
+    }
     host.beginAlertSheet(texts, [&](int returnCode) { answer = returnCode; });
     QMessageBox* box = openSheet();
     QVERIFY(box);
@@ -104,14 +106,15 @@ void wizardAlertSheetTest::answers() {
     QCOMPARE(box->buttons().size(), std::max<qsizetype>(1, buttons.size() - buttons.count("")));
     QVERIFY(!answer); // nothing is answered inside beginAlertSheet
 
-    if (press == "return")
+    if (press == "return") {
         QTest::keyClick(box, Qt::Key_Return);
-    else if (press == "escape")
+    } else if (press == "escape") {
         QTest::keyClick(box, Qt::Key_Escape);
-    else if (press == "close")
+    } else if (press == "close") {
         box->close();
-    else
+    } else {
         QTest::mouseClick(box->findChild<QPushButton*>(press), Qt::LeftButton);
+    }
     QCoreApplication::sendPostedEvents();
 
     if (code == none) {

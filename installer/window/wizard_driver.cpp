@@ -71,10 +71,11 @@ void wizardDriver::launch() {
 void wizardDriver::click(const char* name) {
     auto* button = control<QAbstractButton>(name);
     QVERIFY2(button->isVisible() && button->isEnabled(), name);
-    if (qobject_cast<QRadioButton*>(button))
+    if (qobject_cast<QRadioButton*>(button)) {
         clickRow(button);
-    else
+    } else {
         QTest::mouseClick(button, Qt::LeftButton);
+    }
     settle();
 }
 
@@ -84,16 +85,18 @@ void wizardDriver::chooseKind(int row) {
 }
 
 void wizardDriver::goToPage(int page) {
-    while (delegate->pageNo < page)
+    while (delegate->pageNo < page) {
         click("nextButton");
+    }
     QCOMPARE(control<QStackedWidget>("tabPanel")->currentIndex(), page);
 }
 
 QMessageBox* wizardDriver::openSheet() const {
     const auto boxes = delegate->window->findChildren<QMessageBox*>("alertSheet");
     for (QMessageBox* box : boxes) {
-        if (box->isVisible())
+        if (box->isVisible()) {
             return box;
+        }
     }
     return nullptr;
 }
@@ -120,8 +123,9 @@ QString wizardDriver::destination() const {
 QStringList wizardDriver::tickedNames() const {
     QStringList names;
     for (qint64 i = 0; i < delegate->listCntl->getAddonCount(); ++i) {
-        if (delegate->listCntl->getAddonEnbl(i) == "1")
+        if (delegate->listCntl->getAddonEnbl(i) == "1") {
             names << delegate->listCntl->getAddonName(i);
+        }
     }
     return names;
 }

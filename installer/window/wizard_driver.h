@@ -33,8 +33,9 @@ protected:
     // The control of the window named name; the test ends when there is none.
     template <class T> T* control(const char* name) const {
         T* found = delegate->window->findChild<T*>(QString::fromLatin1(name));
-        if (!found)
+        if (!found) {
             qFatal("no control %s", name);
+        }
         return found;
     }
     // Clicks the visible, enabled button name (a radio row on its circle).

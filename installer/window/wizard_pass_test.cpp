@@ -33,8 +33,9 @@ public:
             progress->total = heldBytes;
             progress->copied = heldBytes / 2;
             holding = true;
-            while (!released && !progress->cancelled)
+            while (!released && !progress->cancelled) {
                 QThread::msleep(1);
+            }
         }
         return desktopServices::replaceWithCopy(source, target, reason, progress);
     }
@@ -50,8 +51,9 @@ class paintCounter : public QObject {
 public:
     int paints = 0;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -83,13 +85,15 @@ private:
 
 void wizardPassTest::init() {
     setUpWizard();
-    for (const char* name : {"alpha", "beta", "Sub/gamma"})
+    for (const char* name : {"alpha", "beta", "Sub/gamma"}) {
         setFileDate(itemFolder + '/' + name, offered);
+    }
 }
 
 void wizardPassTest::cleanup() {
-    if (held)
+    if (held) {
         held->released = true;
+    }
     held = nullptr;
     tearDownWizard();
 }
@@ -97,8 +101,9 @@ void wizardPassTest::cleanup() {
 QStringList wizardPassTest::planRows() const {
     auto* list = control<QTreeWidget>("planList");
     QStringList rows;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
         rows << list->topLevelItem(row)->text(0) + ": " + list->topLevelItem(row)->text(1);
+    }
     return rows;
 }
 
@@ -132,8 +137,9 @@ void wizardPassTest::planFollowsTicksKindAndPolicy() {
              "To install: 1, to replace: 1, to keep: 0, to ask: 1.");
     QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Ask", "beta: Replace"}));
     QStringList fromCore;
-    for (const planEntry& entry : planInstall(*delegate).entries)
+    for (const planEntry& entry : planInstall(*delegate).entries) {
         fromCore << entry.name + ": " + passReport::actionName(entry.action);
+    }
     QCOMPARE(planRows(), fromCore);
 
     choosePolicy("keepNewerRow");
@@ -195,8 +201,9 @@ void wizardPassTest::windowAnswersDuringASlowCopy() {
     QCOMPARE(control<QProgressBar>("addonProgressBar")->text(), "2 of 3 add-ons");
     QCOMPARE(bytes->value(), 500);
     QCOMPARE(bytes->text(), "32.00 MiB of 64.00 MiB");
-    for (const char* name : {"instButton", "optionButton", "prevButton", "nextButton"})
+    for (const char* name : {"instButton", "optionButton", "prevButton", "nextButton"}) {
         QVERIFY2(!control<QPushButton>(name)->isEnabled(), name);
+    }
     QVERIFY(control<QPushButton>("doneButton")->isEnabled());
     // Return, which presses the next button where no other takes it.
     control<QWidget>("planList")->setFocus();
@@ -214,8 +221,9 @@ void wizardPassTest::windowAnswersDuringASlowCopy() {
     QCOMPARE(readFile(destination() + "beta"), "beta 2");
     QVERIFY(!control<QWidget>("progressPanel")->isVisible());
     answerSheet("defaultButton");
-    for (const char* name : {"instButton", "optionButton", "prevButton"})
+    for (const char* name : {"instButton", "optionButton", "prevButton"}) {
         QVERIFY2(control<QPushButton>(name)->isEnabled(), name);
+    }
 }
 
 void wizardPassTest::quitDuringACopy_data() {
@@ -247,10 +255,11 @@ void wizardPassTest::quitDuringACopy() {
     goToPage(2);
     click("instButton");
     QVERIFY(runEventsUntilOtherThread([this] { return held->holding.load(); }));
-    if (how == "done")
+    if (how == "done") {
         click("doneButton");
-    else
+    } else {
         QVERIFY(!delegate->window->close());
+    }
     QVERIFY(openSheet());
     QCOMPARE(openSheet()->text(), "Application did not finish. really quit?");
 

@@ -59,8 +59,9 @@ void wizardQtTranslationTest::qtTextsAreJapanese() {
     QCOMPARE(control<QPushButton>("nextButton")->text(), "次へ(&N)");
     std::unique_ptr<QMenu> menu(control<QLineEdit>("destPathField")->createStandardContextMenu());
     QStringList actions;
-    for (const QAction* action : menu->actions())
+    for (const QAction* action : menu->actions()) {
         actions << action->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+    }
     QVERIFY2(actions.contains("コピー(&C)"), qPrintable(actions.join(", ")));
     QVERIFY2(actions.contains("すべてを選択"), qPrintable(actions.join(", ")));
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -88,8 +89,9 @@ void wizardQtTranslationTest::sheetsAreJapanese() {
     QVERIFY(notice);
     QCOMPARE(notice->text(), "処理が終わりました。");
     QStringList texts;
-    for (const QAbstractButton* button : notice->buttons())
+    for (const QAbstractButton* button : notice->buttons()) {
         texts << button->text();
+    }
     QVERIFY2(texts.contains("詳細を表示..."), qPrintable(texts.join(", ")));
     answerSheet("defaultButton");
 }

@@ -139,8 +139,9 @@ void wizardTest::pages() {
     QFETCH(QString, moves);
     launch();
     chooseKind(kind);
-    for (QChar move : moves)
+    for (QChar move : moves) {
         click(move == 'n' ? "nextButton" : "prevButton");
+    }
 
     QFETCH(int, page);
     QCOMPARE(delegate->pageNo, page);
@@ -151,8 +152,9 @@ void wizardTest::pages() {
     QTEST(control<QLabel>("messageSpace")->text(), "message");
     QTEST(control<QLabel>("noticeSpace")->text(), "notice");
     QTEST(control<QPushButton>("instButton")->text(), "title");
-    if (page == 2)
+    if (page == 2) {
         QVERIFY(control<QPushButton>("instButton")->isEnabled());
+    }
 }
 
 // Shows that Return presses the next button, and that the mnemonics of the
@@ -234,16 +236,17 @@ void wizardTest::optionSheet() {
     QVERIFY(panel->findChild<QRadioButton*>("askNewerRow")->isChecked());
 
     clickRow(panel->findChild<QRadioButton*>(pick));
-    if (close == "ok")
+    if (close == "ok") {
         QTest::mouseClick(panel->findChild<QPushButton*>("okButton"), Qt::LeftButton);
-    else if (close == "cancel")
+    } else if (close == "cancel") {
         QTest::mouseClick(panel->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
-    else if (close == "escape")
+    } else if (close == "escape") {
         QTest::keyClick(panel->findChild<QRadioButton*>(pick), Qt::Key_Escape);
-    else if (close == "return")
+    } else if (close == "return") {
         QTest::keyClick(panel->findChild<QRadioButton*>(pick), Qt::Key_Return);
-    else
+    } else {
         panel->close();
+    }
     settle();
 
     QVERIFY(!panel->isVisible());
@@ -396,10 +399,11 @@ void wizardTest::quitQuestion() {
     click("nextButton");
     delegate->listCntl->setAddonEnbl(2, "0");
     delegate->instKind = keepAll;
-    if (how == "done")
+    if (how == "done") {
         click("doneButton");
-    else
+    } else {
         QVERIFY(!delegate->window->close());
+    }
 
     QMessageBox* box = openSheet();
     QVERIFY(box);
@@ -423,8 +427,9 @@ void wizardTest::quitQuestion() {
     QCOMPARE(delegate->pageNo, 1);
     QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha"}));
     QCOMPARE(delegate->instKind, keepAll);
-    if (quits)
+    if (quits) {
         return;
+    }
     QVERIFY(delegate->window->isVisible());
     // Asked again the next time.
     click("doneButton");
@@ -453,10 +458,11 @@ void wizardTest::quitAfterPass() {
     QVERIFY(delegate->finFlg);
     QCOMPARE(terminated->size(), 0);
 
-    if (how == "done")
+    if (how == "done") {
         click("doneButton");
-    else
+    } else {
         QVERIFY(delegate->window->close());
+    }
     QVERIFY(!openSheet());
     QCOMPARE(terminated->size(), 1);
 }
@@ -464,8 +470,9 @@ void wizardTest::quitAfterPass() {
 // Shows that an end notice after many failures fits the screen with its OK
 // button, naming ten of them, and holds all of them in its details.
 void wizardTest::manyFailuresFitTheScreen() {
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         writeFile(itemFolder + QString::asprintf("/Many/tool%02d", i), "tool");
+    }
     writeFile(destination() + "Many", "a file where the add-ons' folder would go");
     launch();
     goToPage(2);
@@ -611,8 +618,9 @@ void wizardTest::tabLeavesTheList() {
     QCOMPARE(table->currentIndex().row(), 1);
     // Tab through the window reaches the page buttons.
     for (int press = 0; press < 10 && QApplication::focusWidget() != control<QWidget>("nextButton");
-         ++press)
+         ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
     QCOMPARE(QApplication::focusWidget(), control<QWidget>("nextButton"));
 }
 
