@@ -18,7 +18,7 @@ struct runResult {
     QString err;
 };
 
-class commandLineTest : public testing::Test {
+class CommandLineTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
@@ -88,7 +88,7 @@ QString lines(const QStringList& text) {
 
 // Shows --list: the offered add-ons, then the destination folder and what
 // is installed there.
-TEST_F(commandLineTest, listShowsBothFolders) {
+TEST_F(CommandLineTest, ListShowsBothFolders) {
     offer("Tool");
     offer("Sub/Deep");
     install("Installed", 0);
@@ -107,10 +107,10 @@ struct installCase {
     const char* out; // the lines printed, "|" between them
 };
 
-class commandLineInstallTest : public commandLineTest,
+class CommandLineInstallTest : public CommandLineTest,
                                public testing::WithParamInterface<installCase> {};
 
-TEST_P(commandLineInstallTest, followsPolicyAndAnswer) {
+TEST_P(CommandLineInstallTest, FollowsPolicyAndAnswer) {
     const installCase& c = GetParam();
     offerThree();
     QStringList arguments = withItems({"--install"});
@@ -124,7 +124,7 @@ TEST_P(commandLineInstallTest, followsPolicyAndAnswer) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(options, commandLineInstallTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineInstallTest, testing::Values(
     installCase{"",                       "old Newer", "new Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 1, kept: 1, failed: 0."},
     installCase{"--no",                   "old Newer", "new Older", "Installed \"Fresh\".|Kept the installed \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 1, kept: 1, failed: 0."},
     installCase{"--yes",                  "new Newer", "new Older", "Installed \"Fresh\".|Replaced \"Newer\".|Replaced \"Older\".|Installed: 1, replaced: 2, kept: 0, failed: 0."},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(options, commandLineInstallTest, testing::Values(
 // Shows that an add-on that cannot be installed is reported with the
 // window's reason and gives status 1, the others installed all the same.
 // The failure is real: a file stands where its subfolder would be made.
-TEST_F(commandLineTest, failedInstallGivesOne) {
+TEST_F(CommandLineTest, FailedInstallGivesOne) {
     offer("Sub/Tool");
     offer("Tool");
     writeFile(dest + "Sub", "a file, not a folder");
@@ -155,7 +155,7 @@ TEST_F(commandLineTest, failedInstallGivesOne) {
 }
 
 // Shows --uninstall: the named add-ons, or all, go to the Trash of HOME.
-TEST_F(commandLineTest, uninstallMovesToTrash) {
+TEST_F(CommandLineTest, UninstallMovesToTrash) {
     install("A", 0);
     install("Sub/B", 0);
     install("C", 0);
@@ -175,7 +175,7 @@ TEST_F(commandLineTest, uninstallMovesToTrash) {
 
 // Shows that files the Trash refuses give status 1 with the window's lines.
 // The refusal is real: a file stands where the trash folder would be made.
-TEST_F(commandLineTest, refusedTrashGivesOne) {
+TEST_F(CommandLineTest, RefusedTrashGivesOne) {
     install("A", 0);
     writeFile(home + "/.local/share/Trash", "not a folder");
     const runResult result = run(withItems({"--uninstall"}));
@@ -191,12 +191,12 @@ struct dryRunCase {
     const char* out;       // the lines printed, "|" between them
 };
 
-class commandLineDryRunTest : public commandLineTest,
+class CommandLineDryRunTest : public CommandLineTest,
                               public testing::WithParamInterface<dryRunCase> {};
 
 // Shows that --dry-run prints the plan and changes nothing at all: the whole
 // tree of the item folder and HOME is the same before and after.
-TEST_P(commandLineDryRunTest, printsPlanChangesNothing) {
+TEST_P(CommandLineDryRunTest, PrintsPlanChangesNothing) {
     const dryRunCase& c = GetParam();
     offerThree();
     const QStringList before = treeSnapshot(root.path());
@@ -209,7 +209,7 @@ TEST_P(commandLineDryRunTest, printsPlanChangesNothing) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(plans, commandLineDryRunTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineDryRunTest, testing::Values(
     dryRunCase{"--install",                    "Would install \"Fresh\" (new).|Would ask before replacing \"Newer\", and keep the installed one (--no).|Would replace \"Older\".|To install: 1, to replace: 1, to keep: 0, to ask: 1."},
     dryRunCase{"--install --policy ask --yes", "Would install \"Fresh\" (new).|Would ask before replacing \"Newer\", and replace it (--yes).|Would ask before replacing \"Older\", and replace it (--yes).|To install: 1, to replace: 0, to keep: 0, to ask: 2."},
     dryRunCase{"--install --policy keep",      "Would install \"Fresh\" (new).|Would keep the installed \"Newer\".|Would keep the installed \"Older\".|To install: 1, to replace: 0, to keep: 2, to ask: 0."},
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(plans, commandLineDryRunTest, testing::Values(
 // clang-format on
 
 // Shows that a dry run with no destination folder yet makes none.
-TEST_F(commandLineTest, dryRunMakesNoFolder) {
+TEST_F(CommandLineTest, DryRunMakesNoFolder) {
     offer("Tool");
     const runResult result = run(withItems({"--install", "--dry-run"}));
     EXPECT_EQ(result.status, 0);
@@ -231,12 +231,12 @@ struct usageCase {
     const char* message;   // the first line on standard error
 };
 
-class commandLineUsageTest : public commandLineTest,
+class CommandLineUsageTest : public CommandLineTest,
                              public testing::WithParamInterface<usageCase> {};
 
 // Shows that a usage error gives status 2, its reason and the pointer to
 // --help on standard error, nothing on standard output, and changes nothing.
-TEST_P(commandLineUsageTest, refusesWithTwo) {
+TEST_P(CommandLineUsageTest, RefusesWithTwo) {
     const usageCase& c = GetParam();
     offerThree();
     const QStringList before = treeSnapshot(root.path());
@@ -248,7 +248,7 @@ TEST_P(commandLineUsageTest, refusesWithTwo) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(errors, commandLineUsageTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineUsageTest, testing::Values(
     usageCase{"--bogus",                     "Unknown option 'bogus'."},
     usageCase{"--list|--install",            "Choose one of --list, --install and --uninstall."},
     usageCase{"--install|--uninstall",       "Choose one of --list, --install and --uninstall."},
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(errors, commandLineUsageTest, testing::Values(
 
 // Shows the refusals that come after the options are read: an unknown
 // add-on name, an item folder that is not one. Status 2, nothing changed.
-TEST_F(commandLineTest, unknownNameOrFolderGivesTwo) {
+TEST_F(CommandLineTest, UnknownNameOrFolderGivesTwo) {
     offerThree();
     const QStringList before = treeSnapshot(root.path());
     runResult result = run(withItems({"--install", "Fresh", "fresh"}));
@@ -290,11 +290,11 @@ struct prefCase {
     const char* message;
 };
 
-class commandLinePrefTest : public commandLineTest, public testing::WithParamInterface<prefCase> {};
+class CommandLinePrefTest : public CommandLineTest, public testing::WithParamInterface<prefCase> {};
 
 // Shows that an unusable settings file gives status 2 with the window's
 // reason, for every command, and nothing is installed or trashed.
-TEST_P(commandLinePrefTest, unusablePrefGivesTwo) {
+TEST_P(CommandLinePrefTest, UnusablePrefGivesTwo) {
     const prefCase& c = GetParam();
     offer("Tool");
     install("Tool", -1);
@@ -315,7 +315,7 @@ TEST_P(commandLinePrefTest, unusablePrefGivesTwo) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(prefs, commandLinePrefTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, CommandLinePrefTest, testing::Values(
     prefCase{"missing",   QByteArray(),            "The settings file \"_pref\" cannot be used: it cannot be read at any of its three places."},
     prefCase{"too short", QByteArray("\x05Host"),  "The settings file \"_pref\" cannot be used: it is shorter than its length bytes say."},
     prefCase{"not UTF-8", QByteArray("\x01H\x02\xff\xfe"), "The settings file \"_pref\" cannot be used: its destination folder is not valid UTF-8."},
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(prefs, commandLinePrefTest, testing::Values(
 // clang-format on
 
 // Shows that a missing settings file also says where it was looked for.
-TEST_F(commandLineTest, missingPrefSaysWhere) {
+TEST_F(CommandLineTest, MissingPrefSaysWhere) {
     QFile::remove(items + "_pref");
     const runResult result = run(withItems({"--install"}));
     EXPECT_EQ(result.status, 2);
@@ -334,7 +334,7 @@ TEST_F(commandLineTest, missingPrefSaysWhere) {
 // Shows that started with no argument where no display is, the program says
 // so in one line and exits 2 instead of aborting, whatever Qt platform that
 // needs a display is asked for.
-TEST_F(commandLineTest, noDisplayNoArgumentGivesTwo) {
+TEST_F(CommandLineTest, NoDisplayNoArgumentGivesTwo) {
     const QString expected = lines({"VESKAInstaller needs a display for its window, or one of "
                                     "the options --list, --install, --uninstall, --help and "
                                     "--version."});
@@ -358,7 +358,7 @@ TEST_F(commandLineTest, noDisplayNoArgumentGivesTwo) {
 }
 
 // Shows --help and --version: status 0, on standard output.
-TEST_F(commandLineTest, helpAndVersion) {
+TEST_F(CommandLineTest, HelpAndVersion) {
     runResult result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
@@ -379,7 +379,7 @@ TEST_F(commandLineTest, helpAndVersion) {
 // Shows the messages in Japanese under a Japanese locale, which Qt takes
 // from LANG even where the system lacks the locale's data: the program's
 // own and Qt's.
-TEST_F(commandLineTest, japaneseLocaleSpeaksJapanese) {
+TEST_F(CommandLineTest, JapaneseLocaleSpeaksJapanese) {
     offerThree();
     runResult result = run(withItems({"--install"}), "ja_JP.UTF-8");
     EXPECT_EQ(result.status, 0);
@@ -419,7 +419,7 @@ TEST_F(commandLineTest, japaneseLocaleSpeaksJapanese) {
 // Shows the folder search of an installed program: with no --item-folder
 // the add-ons come from beside the program, else from the prefix's share
 // folder. The program is copied into a prefix of its own.
-TEST_F(commandLineTest, installedProgramFindsShareFolder) {
+TEST_F(CommandLineTest, InstalledProgramFindsShareFolder) {
     const QString prefix = root.path() + "/prefix";
     const QString program = prefix + "/bin/VESKAInstaller";
     ASSERT_TRUE(QDir().mkpath(prefix + "/bin"));

@@ -11,9 +11,9 @@ struct displayCase {
     bool available;
 };
 
-class displayCheckTest : public testing::TestWithParam<displayCase> {};
+class DisplayCheckTest : public testing::TestWithParam<displayCase> {};
 
-TEST_P(displayCheckTest, judgesEnvironment) {
+TEST_P(DisplayCheckTest, JudgesEnvironment) {
     const displayCase& c = GetParam();
     QProcessEnvironment environment;
     if (c.display) {
@@ -31,7 +31,7 @@ TEST_P(displayCheckTest, judgesEnvironment) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(environments, displayCheckTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, DisplayCheckTest, testing::Values(
     displayCase{nullptr, nullptr,     nullptr,              false},
     displayCase{"",      "",          "",                   false},
     displayCase{":0",    nullptr,     nullptr,              true},

@@ -14,7 +14,7 @@ namespace {
 // all below them skipped, "_" and "." names inside subfolders listed,
 // package folders entered, links to folders (a loop among them) not entered,
 // a link to a file listed, a dangling link skipped, name order depth first.
-TEST(scanAddonFolder, listsFilesOfFixtureTree) {
+TEST(ScanAddonFolder, ListsFilesOfFixtureTree) {
     QTemporaryDir root(testHome() + "/scan-XXXXXX");
     const QString r = root.path();
     for (const char* file :
@@ -37,9 +37,9 @@ struct emptyCase {
     QStringList files;
 };
 
-class scanEmptyTest : public testing::TestWithParam<emptyCase> {};
+class ScanEmptyTest : public testing::TestWithParam<emptyCase> {};
 
-TEST_P(scanEmptyTest, givesEmptyList) {
+TEST_P(ScanEmptyTest, GivesEmptyList) {
     QTemporaryDir root(testHome() + "/empty-XXXXXX");
     for (const QString& file : GetParam().files) {
         writeFile(root.path() + "/" + file, "x");
@@ -49,14 +49,14 @@ TEST_P(scanEmptyTest, givesEmptyList) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, scanEmptyTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, ScanEmptyTest, testing::Values(
     emptyCase{"only subfolders",    {}},
     emptyCase{"only skipped names", {"_pref", ".DS_Store", "_a/b", ".c/d"}}));
 // clang-format on
 
 // Shows that a folder that is not there gives an empty list, and that an
 // empty or relative path lists nothing of the working folder.
-TEST(scanAddonFolder, missingFolderOrNoPathGivesEmptyList) {
+TEST(ScanAddonFolder, MissingFolderOrNoPathGivesEmptyList) {
     EXPECT_TRUE(scanAddonFolder(testHome() + "/no such folder").isEmpty());
     QTemporaryDir working(testHome() + "/working-XXXXXX");
     writeFile(working.path() + "/etc/passwd", "x");
@@ -72,7 +72,7 @@ TEST(scanAddonFolder, missingFolderOrNoPathGivesEmptyList) {
 
 // A tree whose paths reach past the system's limit: the test removes it by
 // folder descriptors, as no path reaches its bottom.
-class unlistedScanTest : public testing::Test {
+class UnlistedScanTest : public testing::Test {
 protected:
     void TearDown() override { removeTree(root); }
     const QString root = testHome() + "/unlisted";
@@ -83,7 +83,7 @@ protected:
 // files whose paths are too long are left out and counted, one each, while
 // names skipped on purpose (a top-level "_" or ".", the auxiliary items of
 // an interrupted pass and all below them) are neither listed nor counted.
-TEST_F(unlistedScanTest, countsWhatCannotBeListed) {
+TEST_F(UnlistedScanTest, CountsWhatCannotBeListed) {
     for (const char* file : {"Tool", "Sub/Tool", "_skip/x", "Sub/.installing-Ab12Z9",
                              "Sub/.installing-Qq0000/inner", "Sub/.installing-short"}) {
         writeFile(root + "/" + file, file);

@@ -137,7 +137,7 @@ passResult passOverEveryCase(notingServices& services, copyWorker* thread) {
 // Shows that a pass whose copies run on the copy thread does what the same
 // pass does in place, in the same order, and that none of its file work
 // ran on the session's thread.
-TEST(copyThread, doesWhatThePassDoesInPlace) {
+TEST(CopyThread, DoesWhatThePassDoesInPlace) {
     notingServices inPlace;
     const passResult expected = passOverEveryCase(inPlace, nullptr);
     EXPECT_EQ(expected.begun, QStringList({"0/4 A", "1/4 B", "2/4 D", "3/4 E"}));
@@ -154,7 +154,7 @@ TEST(copyThread, doesWhatThePassDoesInPlace) {
 // Shows that a pass stopped during a copy cancels that copy, which leaves
 // the installed add-on whole and nothing beside it, begins no other copy,
 // shows no notice and ends with passStopped, finFlg still clear.
-TEST(copyThread, stopDuringACopyLeavesTheInstalledAddon) {
+TEST(CopyThread, StopDuringACopyLeavesTheInstalledAddon) {
     notingServices services;
     copyWorker worker;
     passFixture files(services);

@@ -13,7 +13,7 @@
 
 namespace {
 
-class desktopServicesTest : public testing::Test {
+class DesktopServicesTest : public testing::Test {
 protected:
     QString path(const QString& name) const { return root.path() + "/" + name; }
 
@@ -24,7 +24,7 @@ protected:
 const QDateTime someDate = QDateTime(QDate(2020, 5, 17), QTime(8, 30, 15, 250), Qt::UTC);
 
 // Shows that a new copy takes the source's bytes, permissions and date.
-TEST_F(desktopServicesTest, copyCarriesPermissionsAndDate) {
+TEST_F(DesktopServicesTest, CopyCarriesPermissionsAndDate) {
     writeFile(path("src"), "#!/bin/sh\n");
     ASSERT_TRUE(QFile::setPermissions(path("src"), QFile::ReadOwner | QFile::WriteOwner |
                                                        QFile::ExeOwner | QFile::ReadGroup |
@@ -42,7 +42,7 @@ TEST_F(desktopServicesTest, copyCarriesPermissionsAndDate) {
 }
 
 // Shows that a file and a link at the target are replaced, not written through.
-TEST_F(desktopServicesTest, copyReplacesFileAndLink) {
+TEST_F(DesktopServicesTest, CopyReplacesFileAndLink) {
     writeFile(path("src"), "new");
     writeFile(path("dst"), "old and longer");
     writeFile(path("other"), "other");
@@ -56,7 +56,7 @@ TEST_F(desktopServicesTest, copyReplacesFileAndLink) {
 }
 
 // Shows that a name as long as the file system allows still gets its copy.
-TEST_F(desktopServicesTest, copyFitsLongestName) {
+TEST_F(DesktopServicesTest, CopyFitsLongestName) {
     const QString name(255, 'n');
     writeFile(path("src"), "long");
     QString reason;
@@ -71,13 +71,13 @@ struct copyFailureCase {
     const char* reason; // the system's own text where the system refused
 };
 
-class failedCopyTest : public desktopServicesTest,
+class FailedCopyTest : public DesktopServicesTest,
                        public testing::WithParamInterface<copyFailureCase> {};
 
 // Shows that a failed copy keeps the target, gives its reason and leaves no
 // auxiliary file, with the copy unnamed until whole or named from the
 // start; a named pipe as the source is refused, not waited on.
-TEST_P(failedCopyTest, keepsTargetAndLeavesNothing) {
+TEST_P(FailedCopyTest, KeepsTargetAndLeavesNothing) {
     const copyFailureCase& c = GetParam();
     writeFile(path("dst"), "installed");
     ASSERT_TRUE(QDir().mkpath(path("folder")));
@@ -96,7 +96,7 @@ TEST_P(failedCopyTest, keepsTargetAndLeavesNothing) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, failedCopyTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, FailedCopyTest, testing::Values(
     copyFailureCase{"missing source",      "missing", "dst",           "No such file or directory"},
     copyFailureCase{"source a pipe",       "pipe",    "dst",           "not a regular file"},
     copyFailureCase{"source a folder",     "folder",  "dst",           "not a regular file"},
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(cases, failedCopyTest, testing::Values(
 // Shows that a copy reports its bytes as they go over, and that a cancelled
 // one fails with its reason, keeps the target (a file or a folder) and
 // leaves nothing, unnamed or named.
-TEST_F(desktopServicesTest, copyFollowsProgressAndCancels) {
+TEST_F(DesktopServicesTest, CopyFollowsProgressAndCancels) {
     const QByteArray bytes(3 * 1024 * 1024 + 5, 'b');
     writeFile(path("src"), bytes);
     copyProgress followed;
@@ -140,7 +140,7 @@ TEST_F(desktopServicesTest, copyFollowsProgressAndCancels) {
 
 // Shows that the copy named from the start, the fallback where the system
 // has no unnamed files, gives the same copy and leaves nothing else.
-TEST_F(desktopServicesTest, namedCopyGivesSameCopy) {
+TEST_F(DesktopServicesTest, NamedCopyGivesSameCopy) {
     writeFile(path("src"), "bytes");
     setFileDate(path("src"), someDate);
     writeFile(path("dst"), "old");
@@ -156,7 +156,7 @@ TEST_F(desktopServicesTest, namedCopyGivesSameCopy) {
 // Shows that a folder is exchanged for the whole copy: afterwards the copy
 // is at the target and the folder, whole, under an auxiliary name beside
 // it; a failed copy leaves the folder where it was and nothing else.
-TEST_F(desktopServicesTest, folderIsExchangedForCopy) {
+TEST_F(DesktopServicesTest, FolderIsExchangedForCopy) {
     writeFile(path("src"), "new");
     writeFile(path("Tool/inside"), "x");
     QString aside;
@@ -178,7 +178,7 @@ TEST_F(desktopServicesTest, folderIsExchangedForCopy) {
 
 // Shows the existence tests on a file, a folder, a link to a folder and
 // nothing.
-TEST_F(desktopServicesTest, existenceTests) {
+TEST_F(DesktopServicesTest, ExistenceTests) {
     writeFile(path("file"), "x");
     ASSERT_TRUE(QDir().mkpath(path("dir")));
     ASSERT_TRUE(QFile::link(path("dir"), path("dirlink")));
@@ -193,7 +193,7 @@ TEST_F(desktopServicesTest, existenceTests) {
 
 // Shows that a folder is removed with its contents and a missing parent
 // chain is made.
-TEST_F(desktopServicesTest, removeAndCreateFolders) {
+TEST_F(DesktopServicesTest, RemoveAndCreateFolders) {
     writeFile(path("tree/a/b"), "x");
     EXPECT_TRUE(services.removeItem(path("tree")));
     EXPECT_FALSE(services.fileExists(path("tree")));
@@ -205,7 +205,7 @@ TEST_F(desktopServicesTest, removeAndCreateFolders) {
 
 // Shows that a file goes to the home trash with an info file whose Path=
 // is the percent-encoded path it was trashed from.
-TEST_F(desktopServicesTest, trashesIntoHomeTrash) {
+TEST_F(DesktopServicesTest, TrashesIntoHomeTrash) {
     const QString file = path("tr\"ash\\ me é");
     writeFile(file, "bytes");
     QString reason;
@@ -223,14 +223,14 @@ TEST_F(desktopServicesTest, trashesIntoHomeTrash) {
 }
 
 // Shows that a missing file is not reported as trashed.
-TEST_F(desktopServicesTest, trashingMissingFileFails) {
+TEST_F(DesktopServicesTest, TrashingMissingFileFails) {
     QString reason;
     EXPECT_FALSE(services.moveToTrash(path("missing"), &reason));
     EXPECT_FALSE(reason.isEmpty());
 }
 
 // Shows that events are handled while the installer waits.
-TEST_F(desktopServicesTest, waitKeepsEventLoopRunning) {
+TEST_F(DesktopServicesTest, WaitKeepsEventLoopRunning) {
     bool handled = false;
     QTimer::singleShot(0, [&handled] { handled = true; });
     services.waitOneSecond();
@@ -242,14 +242,14 @@ struct standardizeCase {
     const char* expected;
 };
 
-class standardizePathTest : public testing::TestWithParam<standardizeCase> {};
+class StandardizePathTest : public testing::TestWithParam<standardizeCase> {};
 
-TEST_P(standardizePathTest, dropsEmptyAndDotAndResolvesDotDot) {
+TEST_P(StandardizePathTest, DropsEmptyAndDotAndResolvesDotDot) {
     EXPECT_EQ(desktopServices::standardizePath(GetParam().path), GetParam().expected);
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, standardizePathTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, StandardizePathTest, testing::Values(
     standardizeCase{"/a/b/../Installer Item",                              "/a/Installer Item"},
     standardizeCase{"/a//b/./c/",                                          "/a/b/c"},
     standardizeCase{"/a/Tool.app/Contents/Resources/Installer Item/_pref", "/a/Tool.app/Contents/Resources/Installer Item/_pref"},
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(cases, standardizePathTest, testing::Values(
 // clang-format on
 
 // Shows that the home folder is HOME.
-TEST(desktopServices, homePathIsHome) {
+TEST(DesktopServices, HomePathIsHome) {
     desktopServices services;
     EXPECT_EQ(services.homePath(), testHome());
 }

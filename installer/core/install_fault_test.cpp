@@ -317,7 +317,7 @@ void checkCompleted(const world& place, const std::vector<addonCase>& addons) {
 // the start, as where the system has no unnamed files, so that a kill
 // during a copy leaves one. The moments are random but seeded, spread over
 // the time an undisturbed pass takes.
-TEST(installFault, killedAtRandomMomentsOfAPass) {
+TEST(InstallFault, KilledAtRandomMomentsOfAPass) {
     const std::vector<addonCase> addons = manyAddons(20261218);
     const world reference;
     reference.populate(addons);
@@ -368,7 +368,7 @@ TEST(installFault, killedAtRandomMomentsOfAPass) {
 // Shows that a file-size limit below an add-on's size reports "File too
 // large" for it when SIGXFSZ is ignored, and, at its default, ends the pass
 // with nothing left behind; either way the installed items stay whole.
-TEST(installFault, fileSizeLimit) {
+TEST(InstallFault, FileSizeLimit) {
     const std::vector<addonCase> addons = {
         {"Big", QByteArray(256 * 1024, 'B'), before::file},
         {"BigFolder", QByteArray(256 * 1024, 'F'), before::folder},
@@ -441,7 +441,7 @@ private:
 // left on device" for it, keeps the file or the folder that was there and
 // leaves no auxiliary file, the named fallback's included, while an add-on
 // that fits is installed.
-TEST(installFault, fullFileSystem) {
+TEST(InstallFault, FullFileSystem) {
     const world place;
     ASSERT_TRUE(QDir().mkpath(place.dest()));
     const smallFileSystem small(place.dest(), 256 * 1024);
@@ -507,7 +507,7 @@ QString traceEvents(const QString& trace) {
 // Shows, by tracing the pass's calls, that each add-on's copy is flushed to
 // disk before it is renamed into place (or exchanged with a folder), and its
 // folder right after, so that a power cut cannot leave a short add-on.
-TEST(installFault, flushesEachCopyBeforeItsRenameAndTheFolderAfter) {
+TEST(InstallFault, FlushesEachCopyBeforeItsRenameAndTheFolderAfter) {
     if (QStandardPaths::findExecutable("strace").isEmpty()) {
         GTEST_SKIP() << "strace is not installed";
     }

@@ -22,7 +22,7 @@ public:
     void waitOneSecond() override { ++waits; }
 };
 
-class installPassTest : public testing::Test {
+class InstallPassTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
@@ -74,9 +74,9 @@ struct policyCase {
     bool replaced;
 };
 
-class installPolicyTest : public installPassTest, public testing::WithParamInterface<policyCase> {};
+class InstallPolicyTest : public InstallPassTest, public testing::WithParamInterface<policyCase> {};
 
-TEST_P(installPolicyTest, followsPolicyTable) {
+TEST_P(InstallPolicyTest, FollowsPolicyTable) {
     const policyCase& c = GetParam();
     offer("Tool", "new");
     if (c.installed != relation::missing) {
@@ -111,7 +111,7 @@ constexpr int dontReplace = alertDefaultReturn;
 constexpr int replace = alertOtherReturn;
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(table, installPolicyTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, InstallPolicyTest, testing::Values(
     policyCase{replaceAll, relation::newer,   0,           false, true},
     policyCase{replaceAll, relation::same,    0,           false, true},
     policyCase{replaceAll, relation::older,   0,           false, true},
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(table, installPolicyTest, testing::Values(
 // clang-format on
 
 // Shows the replace question and the end notice with their exact texts.
-TEST_F(installPassTest, sheetTextsAreExact) {
+TEST_F(InstallPassTest, SheetTextsAreExact) {
     offer("Tool", "new");
     install("Tool", "old", sourceDate.addDays(1));
     startPass();
@@ -176,7 +176,7 @@ TEST_F(installPassTest, sheetTextsAreExact) {
 
 // Shows the end notice's counts and its details, which list every add-on
 // under what was done with it, and the failures with their reasons.
-TEST_F(installPassTest, noticeCountsEachOutcome) {
+TEST_F(InstallPassTest, NoticeCountsEachOutcome) {
     offer("A", "new");
     offer("B", "new");
     offer("C", "new");
@@ -200,7 +200,7 @@ TEST_F(installPassTest, noticeCountsEachOutcome) {
 
 // Shows two questions one after the other in list order, each answer
 // applied to its own add-on, and no copy before the last answer.
-TEST_F(installPassTest, twoQuestionsInListOrder) {
+TEST_F(InstallPassTest, TwoQuestionsInListOrder) {
     for (const char* name : {"A", "B", "C"}) {
         offer(name, "new");
         install(name, "old", sourceDate.addDays(1));
@@ -227,7 +227,7 @@ TEST_F(installPassTest, twoQuestionsInListOrder) {
 
 // Shows that an empty list, or nothing ticked, still makes the destination
 // folder and shows the end notice.
-TEST_F(installPassTest, emptyListStillMakesFolderAndNotice) {
+TEST_F(InstallPassTest, EmptyListStillMakesFolderAndNotice) {
     startPass();
     EXPECT_TRUE(QFileInfo(dest).isDir());
     ASSERT_TRUE(endNoticeShown());
@@ -244,7 +244,7 @@ TEST_F(installPassTest, emptyListStillMakesFolderAndNotice) {
 
 // Shows that with no destination folder nothing is asked, even under
 // askAll, and every ticked add-on lands in the new folder, subfolders made.
-TEST_F(installPassTest, missingDestinationAsksNothing) {
+TEST_F(InstallPassTest, MissingDestinationAsksNothing) {
     offer("Tool", "tool");
     offer("Sub/Deep/Inner", "inner");
     offer("Skipped", "skipped");
@@ -263,7 +263,7 @@ TEST_F(installPassTest, missingDestinationAsksNothing) {
 
 // Shows that an add-on in a subfolder that the destination folder lacks is
 // installed, the subfolder made below the existing destination folder.
-TEST_F(installPassTest, subfolderAddonMakesItsFolder) {
+TEST_F(InstallPassTest, SubfolderAddonMakesItsFolder) {
     install("Other", "other", sourceDate);
     offer("Sub/Tool", "tool");
     startPass();
@@ -275,7 +275,7 @@ TEST_F(installPassTest, subfolderAddonMakesItsFolder) {
 
 // Shows that installing the same add-on again finds the same date and, under
 // askNewer, replaces it without a question, keeping its permissions.
-TEST_F(installPassTest, reinstallFindsSameDate) {
+TEST_F(InstallPassTest, ReinstallFindsSameDate) {
     offer("Tool", "#!/bin/sh\n");
     ASSERT_TRUE(QFile::setPermissions(items + "Tool", QFile::ReadOwner | QFile::WriteOwner |
                                                           QFile::ExeOwner | QFile::ExeOther));
@@ -290,7 +290,7 @@ TEST_F(installPassTest, reinstallFindsSameDate) {
 
 // Shows that a folder in the way is replaced by the add-on, then removed,
 // with the one-second wait after it, and nothing else is left.
-TEST_F(installPassTest, folderInTheWayIsReplaced) {
+TEST_F(InstallPassTest, FolderInTheWayIsReplaced) {
     offer("Tool", "tool");
     writeFile(dest + "Tool/inside", "x");
     session.instKind = replaceAll;
@@ -303,7 +303,7 @@ TEST_F(installPassTest, folderInTheWayIsReplaced) {
 
 // Shows that a copy that fails where a folder is in the way keeps the
 // folder whole, and that no wait is made.
-TEST_F(installPassTest, failedCopyKeepsFolder) {
+TEST_F(InstallPassTest, FailedCopyKeepsFolder) {
     offer("Tool", "tool");
     writeFile(dest + "Tool/inside", "x");
     session.instKind = replaceAll;
@@ -322,7 +322,7 @@ TEST_F(installPassTest, failedCopyKeepsFolder) {
 // Shows that what an interrupted pass left (a copy, a folder on its way
 // out) is never listed, and that the next pass of either kind removes it
 // and nothing else.
-TEST_F(installPassTest, nextPassRemovesLeftovers) {
+TEST_F(InstallPassTest, NextPassRemovesLeftovers) {
     for (const bool uninstall : {false, true}) {
         SCOPED_TRACE(uninstall ? "uninstall" : "install");
         writeFile(dest + ".installing-Ab12Cd", "copy");
@@ -349,7 +349,7 @@ TEST_F(installPassTest, nextPassRemovesLeftovers) {
 // Shows that an add-on whose folder in the destination folder is a
 // symbolic link is not installed through it, as the uninstall list does
 // not enter it, and that the reason says so.
-TEST_F(installPassTest, linkedFolderIsNotInstalledThrough) {
+TEST_F(InstallPassTest, LinkedFolderIsNotInstalledThrough) {
     const QString elsewhere = root.path() + "/elsewhere";
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_TRUE(QDir().mkpath(dest));
@@ -371,7 +371,7 @@ TEST_F(installPassTest, linkedFolderIsNotInstalledThrough) {
 // Shows that a copy that fails keeps the installed copy as it was, leaves
 // no auxiliary file, lets the other add-ons install and is named in the end
 // notice. The failure is real: a file-size limit stops the copy midway.
-TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
+TEST_F(InstallPassTest, FailedCopyKeepsInstalledCopy) {
     offer("Big", QByteArray(256 * 1024, 'n'));
     offer("Small", "small");
     install("Big", "installed", sourceDate.addDays(-1));
@@ -400,12 +400,12 @@ TEST_F(installPassTest, failedCopyKeepsInstalledCopy) {
     EXPECT_TRUE(session.finFlg);
 }
 
-class failureCountTest : public installPassTest, public testing::WithParamInterface<int> {};
+class FailureCountTest : public InstallPassTest, public testing::WithParamInterface<int> {};
 
 // Shows that the end notice names at most ten add-ons that could not be
 // installed, says how many more there are, and holds every one of them in
 // its details. The failures are real: a file stands where their folder goes.
-TEST_P(failureCountTest, noticeNamesAtMostTen) {
+TEST_P(FailureCountTest, NoticeNamesAtMostTen) {
     const int failures = GetParam();
     for (int i = 0; i < failures; ++i) {
         offer(QString::asprintf("Sub/Tool%02d", i), "tool");
@@ -431,11 +431,11 @@ TEST_P(failureCountTest, noticeNamesAtMostTen) {
     EXPECT_EQ(notice.detailedText, "Failed:\n  " + expected.join("\n  "));
 }
 
-INSTANTIATE_TEST_SUITE_P(counts, failureCountTest, testing::Values(1, 10, 11, 60));
+INSTANTIATE_TEST_SUITE_P(Table, FailureCountTest, testing::Values(1, 10, 11, 60));
 
 // Shows that an add-on whose source vanished after the scan is reported and
 // the others are installed.
-TEST_F(installPassTest, vanishedSourceIsReported) {
+TEST_F(InstallPassTest, VanishedSourceIsReported) {
     offer("Gone", "gone");
     offer("Kept", "kept");
     list.getInstallerItem();
@@ -450,7 +450,7 @@ TEST_F(installPassTest, vanishedSourceIsReported) {
 
 // Shows that each press of the start button begins at the first add-on,
 // and that add-ons unticked by an earlier pass stay unticked.
-TEST_F(installPassTest, newPassStartsAtFirstAddon) {
+TEST_F(InstallPassTest, NewPassStartsAtFirstAddon) {
     offer("A", "new");
     offer("B", "new");
     install("A", "old", sourceDate.addDays(1));
@@ -467,7 +467,7 @@ TEST_F(installPassTest, newPassStartsAtFirstAddon) {
 
 // Shows that without a sheet host the question is answered "Don't Replace"
 // from the event loop, so an unattended pass never replaces a newer copy.
-TEST_F(installPassTest, noHostKeepsNewerCopy) {
+TEST_F(InstallPassTest, NoHostKeepsNewerCopy) {
     session.sheetHost = nullptr;
     offer("Tool", "new");
     install("Tool", "old", sourceDate.addDays(1));

@@ -27,9 +27,9 @@ struct layoutCase {
     const char* expected; // "inside", "beside" or "fallback"
 };
 
-class locateInstallerItemTest : public testing::TestWithParam<layoutCase> {};
+class LocateInstallerItemTest : public testing::TestWithParam<layoutCase> {};
 
-TEST_P(locateInstallerItemTest, picksFirstExistingCandidate) {
+TEST_P(LocateInstallerItemTest, PicksFirstExistingCandidate) {
     const layoutCase& c = GetParam();
     QTemporaryDir root(testHome() + "/layout-XXXXXX");
     ASSERT_TRUE(root.isValid());
@@ -56,7 +56,7 @@ TEST_P(locateInstallerItemTest, picksFirstExistingCandidate) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(layouts, locateInstallerItemTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, LocateInstallerItemTest, testing::Values(
     layoutCase{"only inside",          true,  false, false, "inside"},
     layoutCase{"only beside",          false, false, true,  "beside"},
     layoutCase{"both: inside wins",    true,  false, true,  "inside"},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(layouts, locateInstallerItemTest, testing::Values(
 
 // Shows that where the executable stands for the bundle, the folder beside
 // the executable is found.
-TEST(locateInstallerItem, findsFolderBesideExecutable) {
+TEST(LocateInstallerItem, FindsFolderBesideExecutable) {
     QTemporaryDir root(testHome() + "/exe-XXXXXX");
     writeFile(root.path() + "/VESKAInstaller", "\x7f"
                                                "ELF");
@@ -77,7 +77,7 @@ TEST(locateInstallerItem, findsFolderBesideExecutable) {
 }
 
 // Shows that a folder made between two calls is seen by the second.
-TEST(locateInstallerItem, isSearchedAfreshAtEveryCall) {
+TEST(LocateInstallerItem, IsSearchedAfreshAtEveryCall) {
     QTemporaryDir root(testHome() + "/afresh-XXXXXX");
     desktopServices services;
     services.setBundlePath(root.path() + "/Tool.app");
@@ -87,7 +87,7 @@ TEST(locateInstallerItem, isSearchedAfreshAtEveryCall) {
 }
 
 // Shows the three places of "_pref", standardized, in search order.
-TEST(installerPrefCandidates, areInsideBesideAndLast) {
+TEST(InstallerPrefCandidates, AreInsideBesideAndLast) {
     desktopServices services;
 #ifdef Q_OS_MACOS
     services.setBundlePath("/apps/./x/../Tool.app");
@@ -120,7 +120,7 @@ QByteArray problem(prefProblem which) {
 #ifndef Q_OS_MACOS
 // Shows that an installed program, with nothing in or beside its bundle,
 // takes its add-ons and settings from its prefix's share folder.
-TEST(locateInstallerItem, endsAtPrefixShareFolder) {
+TEST(LocateInstallerItem, EndsAtPrefixShareFolder) {
     QTemporaryDir prefix(testHome() + "/prefix-XXXXXX");
     const QString shared = prefix.path() + "/share/VESKAInstaller/Installer Item";
     writeFile(prefix.path() + "/bin/VESKAInstaller", "\x7f"
@@ -136,7 +136,7 @@ TEST(locateInstallerItem, endsAtPrefixShareFolder) {
 // Shows that a chosen folder is the only place looked at, for the add-ons
 // and for "_pref", even when it is missing and the search would find
 // another; choosing none brings the search back.
-TEST(setInstallerItemFolder, replacesBothSearches) {
+TEST(SetInstallerItemFolder, ReplacesBothSearches) {
     QTemporaryDir root(testHome() + "/chosen-XXXXXX");
     const QString beside = root.path() + "/Installer Item";
     writeFile(beside + "/_pref", "beside");
@@ -158,7 +158,7 @@ TEST(setInstallerItemFolder, replacesBothSearches) {
 // Shows that the settings come from the first readable "_pref", whatever
 // folder the add-ons come from: a folder named "_pref" or a missing one
 // inside the bundle sends the read to the folder beside it.
-TEST(readInstallerPrefData, readsFirstReadableFile) {
+TEST(ReadInstallerPrefData, ReadsFirstReadableFile) {
     QTemporaryDir root(testHome() + "/pref-XXXXXX");
     const QString bundle = root.path() + "/Tool.app";
     const QString inside = bundle + "/Contents/Resources/Installer Item";
@@ -219,7 +219,7 @@ private:
 // a named pipe with no writer, a link to a pipe fed without end and a larger
 // file are refused with their reason, without blocking or reading on. The
 // watchdog fails the test where a read would block for ever.
-TEST(readInstallerPrefData, readsOnlyRegularFileOfBoundedSize) {
+TEST(ReadInstallerPrefData, ReadsOnlyRegularFileOfBoundedSize) {
     QTemporaryDir root(testHome() + "/pref-XXXXXX");
     const QString items = root.path() + "/Installer Item";
     const QString pref = items + "/_pref";

@@ -16,9 +16,9 @@ QByteArray bytes(const char* text, qsizetype size) {
     return QByteArray(text, size);
 }
 
-class parseInstallerPrefTest : public testing::TestWithParam<parseCase> {};
+class ParseInstallerPrefTest : public testing::TestWithParam<parseCase> {};
 
-TEST_P(parseInstallerPrefTest, givesSubfolderOrProblem) {
+TEST_P(ParseInstallerPrefTest, GivesSubfolderOrProblem) {
     const parseCase& c = GetParam();
     const auto parsed = parseInstallerPref(c.data);
     ASSERT_EQ(parsed.index(), c.expected.index()) << c.what;
@@ -30,7 +30,7 @@ TEST_P(parseInstallerPrefTest, givesSubfolderOrProblem) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, parseInstallerPrefTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, ParseInstallerPrefTest, testing::Values(
     parseCase{"plain",                             prefBytes("Host", "Host:Add-ons"),             QString("Host:Add-ons")},
     parseCase{"empty first string",                prefBytes("", "Host"),                         QString("Host")},
     parseCase{"colons kept as stored",             prefBytes("x", ":Host:"),                      QString(":Host:")},
@@ -69,15 +69,15 @@ struct pathCase {
     const char* expected;
 };
 
-class destinationFolderPathTest : public testing::TestWithParam<pathCase> {};
+class DestinationFolderPathTest : public testing::TestWithParam<pathCase> {};
 
-TEST_P(destinationFolderPathTest, joinsHomeAndSubfolder) {
+TEST_P(DestinationFolderPathTest, JoinsHomeAndSubfolder) {
     EXPECT_EQ(destinationFolderPath("/home/u", QString::fromUtf8(GetParam().destPath)),
               QString::fromUtf8(GetParam().expected));
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, destinationFolderPathTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, DestinationFolderPathTest, testing::Values(
     pathCase{"Host",         "/home/u/Library/Application Support/Host/"},
     pathCase{"Host:Add-ons", "/home/u/Library/Application Support/Host/Add-ons/"},
     pathCase{"",             "/home/u/Library/Application Support//"},

@@ -8,7 +8,7 @@
 
 namespace {
 
-class listControllerTest : public testing::Test {
+class ListControllerTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
@@ -28,7 +28,7 @@ protected:
 };
 
 // Shows that installing lists the item folder's files, each ticked.
-TEST_F(listControllerTest, installerItemsAreListedTicked) {
+TEST_F(ListControllerTest, InstallerItemsAreListedTicked) {
     list.getInstallerItem();
     ASSERT_EQ(list.getAddonCount(), 2);
     EXPECT_EQ(list.getAddonName(0), "Sub/Other");
@@ -45,7 +45,7 @@ TEST_F(listControllerTest, installerItemsAreListedTicked) {
 
 // Shows that a click flips the flag whatever value it proposes, and that
 // any flag but "1" becomes "1".
-TEST_F(listControllerTest, clickFlipsFlag) {
+TEST_F(ListControllerTest, ClickFlipsFlag) {
     list.getInstallerItem();
     EXPECT_TRUE(list.setData(row(0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(list.getAddonEnbl(0), "0");
@@ -65,7 +65,7 @@ TEST_F(listControllerTest, clickFlipsFlag) {
 }
 
 // Shows that setAddonEnbl tells the views which row changed.
-TEST_F(listControllerTest, setAddonEnblEmitsDataChanged) {
+TEST_F(ListControllerTest, SetAddonEnblEmitsDataChanged) {
     list.getInstallerItem();
     QSignalSpy spy(&list, &QAbstractItemModel::dataChanged);
     list.setAddonEnbl(1, "0");
@@ -76,7 +76,7 @@ TEST_F(listControllerTest, setAddonEnblEmitsDataChanged) {
 
 // Shows that switching to uninstalling and back rebuilds the lists, every
 // add-on ticked again, and that a missing destination gives an empty list.
-TEST_F(listControllerTest, refillingTicksEverythingAgain) {
+TEST_F(ListControllerTest, RefillingTicksEverythingAgain) {
     list.getInstallerItem();
     list.setAddonEnbl(0, "0");
     list.getUninstallerItem(root.path() + "/dest/");
@@ -90,7 +90,7 @@ TEST_F(listControllerTest, refillingTicksEverythingAgain) {
 }
 
 // Shows that indices outside the list give nothing and change nothing.
-TEST_F(listControllerTest, outsideIndicesAreHarmless) {
+TEST_F(ListControllerTest, OutsideIndicesAreHarmless) {
     list.getInstallerItem();
     EXPECT_EQ(list.getAddonName(2), QString());
     EXPECT_EQ(list.getAddonEnbl(-1), QString());

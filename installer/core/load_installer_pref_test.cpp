@@ -26,7 +26,7 @@ protected:
 
 // The launch read of a settings file pref in a fresh item folder; no pref,
 // no file.
-class loadInstallerPrefTest : public testing::Test {
+class LoadInstallerPrefTest : public testing::Test {
 protected:
     void load(const std::optional<QByteArray>& pref) {
         ASSERT_TRUE(root.isValid());
@@ -50,10 +50,10 @@ struct usableCase {
     const char* fullPathEnd; // after the home folder
 };
 
-class usablePrefTest : public loadInstallerPrefTest,
+class UsablePrefTest : public LoadInstallerPrefTest,
                        public testing::WithParamInterface<usableCase> {};
 
-TEST_P(usablePrefTest, fillsPathsAndShowsThem) {
+TEST_P(UsablePrefTest, FillsPathsAndShowsThem) {
     const usableCase& c = GetParam();
     load(c.pref);
     ASSERT_EQ(session.shown.size(), 1) << c.what;
@@ -65,7 +65,7 @@ TEST_P(usablePrefTest, fillsPathsAndShowsThem) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, usablePrefTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, UsablePrefTest, testing::Values(
     usableCase{"nested",       prefBytes("Host", "Host:Add-ons"), "Host:Add-ons", "/Library/Application Support/Host/Add-ons/"},
     usableCase{"leading colon", prefBytes("Host", ":Host"),       ":Host",        "/Library/Application Support//Host/"}));
 // clang-format on
@@ -76,10 +76,10 @@ struct unusableCase {
     const char* problem; // the end of the problem text
 };
 
-class unusablePrefTest : public loadInstallerPrefTest,
+class UnusablePrefTest : public LoadInstallerPrefTest,
                          public testing::WithParamInterface<unusableCase> {};
 
-TEST_P(unusablePrefTest, explainsAndLetsNoPassRun) {
+TEST_P(UnusablePrefTest, ExplainsAndLetsNoPassRun) {
     const unusableCase& c = GetParam();
     load(c.pref);
     ASSERT_EQ(session.shown.size(), 1) << c.what;
@@ -94,7 +94,7 @@ TEST_P(unusablePrefTest, explainsAndLetsNoPassRun) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(cases, unusablePrefTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, UnusablePrefTest, testing::Values(
     unusableCase{"missing",   std::nullopt,                          "it cannot be read at any of its three places."},
     unusableCase{"short",     QByteArray("\x09" "ab", 3),            "it is shorter than its length bytes say."},
     unusableCase{"not UTF-8", prefBytes("x", "\xff"),                "its destination folder is not valid UTF-8."},
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(cases, unusablePrefTest, testing::Values(
 
 // Shows that a named pipe as "_pref" is refused with its reason at once,
 // not waited on.
-TEST_F(loadInstallerPrefTest, namedPipeIsRefused) {
+TEST_F(LoadInstallerPrefTest, NamedPipeIsRefused) {
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
     const QByteArray pipe = QFile::encodeName(root.path() + "/Installer Item/_pref");
@@ -123,7 +123,7 @@ TEST_F(loadInstallerPrefTest, namedPipeIsRefused) {
 // Shows that with an unusable settings file no pass touches anything or
 // shows a sheet, however it is called: not the add-ons of the list's names
 // in the working folder either, where an empty destination would lead.
-TEST(loadInstallerPref, unusableFileStopsBothPasses) {
+TEST(LoadInstallerPref, UnusableFileStopsBothPasses) {
     QTemporaryDir root(testHome() + "/stop-XXXXXX");
     writeFile(root.path() + "/Installer Item/Tool", "tool");
     writeFile(root.path() + "/working/Tool", "not an add-on");

@@ -9,7 +9,7 @@ namespace {
 
 const QDateTime sourceDate = QDateTime(QDate(2023, 7, 8), QTime(12, 0), Qt::UTC);
 
-class passAccountTest : public testing::Test {
+class PassAccountTest : public testing::Test {
 protected:
     void SetUp() override {
         // What the account holds at the moment the pass says it has ended.
@@ -45,7 +45,7 @@ protected:
 // Shows every install outcome in list order, though the check phase and the
 // answer record theirs before the copy phase records the rest; the failure
 // carries the reason the end notice gives.
-TEST_F(passAccountTest, installOutcomesInListOrder) {
+TEST_F(PassAccountTest, InstallOutcomesInListOrder) {
     for (const char* name : {"Answered", "Asked", "Fresh", "Gone", "Replaced"}) {
         offer(name);
     }
@@ -79,7 +79,7 @@ TEST_F(passAccountTest, installOutcomesInListOrder) {
 
 // Shows that each pass starts its account afresh: a second pass over the
 // same list, whose kept add-ons are now unticked, accounts only for the rest.
-TEST_F(passAccountTest, eachPassStartsAfresh) {
+TEST_F(PassAccountTest, EachPassStartsAfresh) {
     offer("A");
     offer("B");
     install("A", 0);
@@ -100,7 +100,7 @@ TEST_F(passAccountTest, eachPassStartsAfresh) {
 
 // Shows that files the Trash refuses are failures with the sheet's reasons,
 // the account complete before the closing sheet is answered.
-TEST_F(passAccountTest, refusedTrashIsFailure) {
+TEST_F(PassAccountTest, RefusedTrashIsFailure) {
     install("A", 0);
     install("B", 0);
     list.getUninstallerItem(session.destFullPath);

@@ -12,7 +12,7 @@ using enum planAction;
 
 const QDateTime sourceDate = QDateTime(QDate(2022, 5, 6), QTime(9, 0), Qt::UTC);
 
-class passPlanTest : public testing::Test {
+class PassPlanTest : public testing::Test {
 protected:
     void offer(const QString& name) { files.offer(name, "offered " + name.toUtf8(), sourceDate); }
     void install(const QString& name, int hours) {
@@ -74,9 +74,9 @@ struct policyRow {
     planAction older;     // an hour older
 };
 
-class installPlanTest : public passPlanTest, public testing::WithParamInterface<policyRow> {};
+class InstallPlanTest : public PassPlanTest, public testing::WithParamInterface<policyRow> {};
 
-TEST_P(installPlanTest, planIsWhatThePassDoes) {
+TEST_P(InstallPlanTest, PlanIsWhatThePassDoes) {
     const policyRow& row = GetParam();
     // List order is name order: Fresh, Newer, Older, Same, Sub/Fresh, Unticked.
     for (const char* name : {"Fresh", "Newer", "Older", "Same", "Sub/Fresh", "Unticked"}) {
@@ -140,7 +140,7 @@ TEST_P(installPlanTest, planIsWhatThePassDoes) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(policies, installPlanTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, InstallPlanTest, testing::Values(
     policyRow{replaceAll, true,  replace,    replace,    replace},
     policyRow{keepAll,    true,  keep,       keep,       keep},
     policyRow{askAll,     true,  ask,        ask,        ask},
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(policies, installPlanTest, testing::Values(
 // clang-format on
 
 // Shows the plan's counts.
-TEST_F(passPlanTest, countsEachAction) {
+TEST_F(PassPlanTest, CountsEachAction) {
     for (const char* name : {"A", "B", "C", "D"}) {
         offer(name);
     }
@@ -170,7 +170,7 @@ TEST_F(passPlanTest, countsEachAction) {
 
 // Shows the uninstall plan against the pass: ticked files that exist go to
 // the Trash, in list order; unticked and vanished ones are in neither.
-TEST_F(passPlanTest, uninstallPlanIsWhatThePassDoes) {
+TEST_F(PassPlanTest, UninstallPlanIsWhatThePassDoes) {
     for (const char* name : {"A", "Gone", "Sub/B", "Unticked"}) {
         install(name, 0);
     }
@@ -200,7 +200,7 @@ TEST_F(passPlanTest, uninstallPlanIsWhatThePassDoes) {
 }
 
 // Shows that without a usable settings file there is no plan, as no pass runs.
-TEST_F(passPlanTest, noDestinationNoPlan) {
+TEST_F(PassPlanTest, NoDestinationNoPlan) {
     offer("Tool");
     writeFile(items + "_pref", "\x05");
     session.loadInstallerPref();

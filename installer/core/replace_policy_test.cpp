@@ -12,9 +12,9 @@ struct policyRow {
     replaceDecision older; // installed copy as new or older (itemExists 1)
 };
 
-class replacePolicyTest : public testing::TestWithParam<policyRow> {};
+class ReplacePolicyTest : public testing::TestWithParam<policyRow> {};
 
-TEST_P(replacePolicyTest, decidesAsTable) {
+TEST_P(ReplacePolicyTest, DecidesAsTable) {
     const policyRow& row = GetParam();
     EXPECT_EQ(decideReplace(row.instKind, installedNewer), row.newer) << row.instKind;
     EXPECT_EQ(decideReplace(row.instKind, installedAsNewOrOlder), row.older) << row.instKind;
@@ -22,7 +22,7 @@ TEST_P(replacePolicyTest, decidesAsTable) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(table, replacePolicyTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, ReplacePolicyTest, testing::Values(
     policyRow{replaceAll, keepTicked, keepTicked},
     policyRow{keepAll,    untick,     untick},
     policyRow{askAll,     ask,        ask},

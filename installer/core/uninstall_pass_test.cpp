@@ -9,7 +9,7 @@
 
 namespace {
 
-class uninstallPassTest : public testing::Test {
+class UninstallPassTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
@@ -58,7 +58,7 @@ protected:
 // Shows that ticked files go to the Trash with the paths they came from
 // recorded, whatever their names hold; an unticked one and the subfolders
 // stay; flags and list are unchanged; the notice says how many went.
-TEST_F(uninstallPassTest, trashesTickedFiles) {
+TEST_F(UninstallPassTest, TrashesTickedFiles) {
     const QStringList names = {"quo\"te", "back\\slash", "日本語 ü", "Sub/Inner", "Unticked"};
     for (const QString& name : names) {
         writeFile(dest + name, name.toUtf8());
@@ -98,7 +98,7 @@ TEST_F(uninstallPassTest, trashesTickedFiles) {
 }
 
 // Shows that a ticked add-on whose file is gone is passed over silently.
-TEST_F(uninstallPassTest, vanishedFileIsPassedOver) {
+TEST_F(UninstallPassTest, VanishedFileIsPassedOver) {
     writeFile(dest + "Gone", "x");
     writeFile(dest + "Kept", "x");
     list.getUninstallerItem(session.destFullPath);
@@ -113,7 +113,7 @@ TEST_F(uninstallPassTest, vanishedFileIsPassedOver) {
 
 // Shows that with an empty list the pass sets finFlg and says that nothing
 // went to the Trash, which it leaves alone.
-TEST_F(uninstallPassTest, emptyListMovesNothing) {
+TEST_F(UninstallPassTest, EmptyListMovesNothing) {
     list.getUninstallerItem(session.destFullPath);
     ASSERT_EQ(list.getAddonCount(), 0);
     session.itemUninstall();
@@ -127,7 +127,7 @@ TEST_F(uninstallPassTest, emptyListMovesNothing) {
 // Shows that files the Trash refuses stay, are listed on the one closing
 // notice, and the pass still goes through every add-on. The refusal is real: a file
 // stands where the trash folder would be made.
-TEST_F(uninstallPassTest, refusedFilesAreListed) {
+TEST_F(UninstallPassTest, RefusedFilesAreListed) {
     writeFile(dest + "A", "a");
     writeFile(dest + "Sub/B", "b");
     list.getUninstallerItem(session.destFullPath);
@@ -155,7 +155,7 @@ TEST_F(uninstallPassTest, refusedFilesAreListed) {
 
 // Shows that the closing notice names at most ten files, says how many more
 // there are, and holds every one of them in its details.
-TEST_F(uninstallPassTest, manyRefusedFilesGoToTheDetails) {
+TEST_F(UninstallPassTest, ManyRefusedFilesGoToTheDetails) {
     for (int i = 0; i < 12; ++i) {
         writeFile(dest + QString::asprintf("Tool%02d", i), "x");
     }
