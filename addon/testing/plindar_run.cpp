@@ -3,6 +3,7 @@
 #include "plindar_run.h"
 
 #include "test_paths.h"
+#include "write_all.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace plindar_test {
+
+using plindar_core::writeAll;
 
 namespace {
 
@@ -43,21 +46,6 @@ void closeIfOpen(int& fd) {
 // open: a reader would otherwise wait for that run too.
 bool makePipe(int (&ends)[2]) {
     return pipe2(ends, O_CLOEXEC) == 0;
-}
-
-// Writes all of bytes; false when the pipe took no more.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 } // namespace
