@@ -53,35 +53,32 @@ bool isAuxiliaryName(std::string_view name) {
 // its creation until it has its final name, so a file whose lock can be taken
 // belongs to no living run.
 void removeLeftovers(int folderFd) {
-    const int listing = dup(folderFd);
-    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    fileDescriptor listing(dup(folderFd));
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+        listing.isOpen() ? fdopendir(listing.get()) : nullptr, closedir);
     if (dir == nullptr) {
-        if (listing >= 0) {
-            close(listing);
-        }
         return; // an unreadable folder keeps its leftovers; the document is in place all the same
     }
-    rewinddir(dir); // the copy of the descriptor shares its position with folderFd
-    while (const dirent* entry = readdir(dir)) {
+    (void)listing.release(); // closedir closes it now
+    rewinddir(dir.get());    // the copy of the descriptor shares its position with folderFd
+    while (const dirent* entry = readdir(dir.get())) {
         if (!isAuxiliaryName(entry->d_name)) {
             continue;
         }
-        const int leftover =
-            openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (leftover < 0) {
+        const fileDescriptor leftover(
+            openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!leftover.isOpen()) {
             continue; // renamed or removed meanwhile, or not ours to open
         }
         struct stat opened {};
         struct stat named {};
-        if (flock(leftover, LOCK_EX | LOCK_NB) == 0 && fstat(leftover, &opened) == 0 &&
+        if (flock(leftover.get(), LOCK_EX | LOCK_NB) == 0 && fstat(leftover.get(), &opened) == 0 &&
             S_ISREG(opened.st_mode) &&
             fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
             unlinkat(folderFd, entry->d_name, 0);
         }
-        close(leftover);
     }
-    closedir(dir);
 }
 
 // Gives the unnamed file at fd the name tempName in the folder; false when it cannot.
@@ -155,19 +152,19 @@ void atomicFile::openBeside(const std::string& target, auxiliaryKind kind,
         return; // "folder/" names no file
     }
     replacing = existing != nullptr;
-    folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0 || !createIn(kind, existing ? 0600 : 0666) || existing == nullptr) {
+    folderFd = fileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen() || !createIn(kind, existing ? 0600 : 0666) || existing == nullptr) {
         return;
     }
     // Only a privileged process may give the file away, and only a member of the
     // group may hand it to that group; otherwise it stays the process's own. The
     // owner goes first, since a change of owner clears the set-ID bits.
-    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-        (void)fchown(fd, static_cast<uid_t>(-1), existing->st_gid);
+    if (fchown(fd.get(), existing->st_uid, existing->st_gid) != 0) {
+        (void)fchown(fd.get(), static_cast<uid_t>(-1), existing->st_gid);
     }
     // A file system without permission bits refuses or ignores this; the file then
     // keeps 0600, which is never wider than the old one.
-    (void)fchmod(fd, existing->st_mode & 07777);
+    (void)fchmod(fd.get(), existing->st_mode & 07777);
 }
 
 // The auxiliary file for a device or a pipe: unnamed in the temporary folder, or,
@@ -178,11 +175,11 @@ void atomicFile::openInTemporaryFolder(auxiliaryKind kind) {
     if (error) {
         return;
     }
-    folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0 || !createIn(kind, 0600) || unnamed) {
+    folderFd = fileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isOpen() || !createIn(kind, 0600) || unnamed) {
         return;
     }
-    if (unlinkat(folderFd, tempName.c_str(), 0) != 0) {
+    if (unlinkat(folderFd.get(), tempName.c_str(), 0) != 0) {
         discard();
         return;
     }
@@ -194,12 +191,12 @@ void atomicFile::openInTemporaryFolder(auxiliaryKind kind) {
 bool atomicFile::createIn(auxiliaryKind kind, mode_t mode) {
 #ifdef O_TMPFILE
     if (kind == auxiliaryKind::unnamedWherePossible) {
-        fd = openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-        if (fd >= 0) {
+        fd = fileDescriptor(openat(folderFd.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+        if (fd.isOpen()) {
             unnamed = true;
             // Held until the file has its final name; see removeLeftovers. Where
             // locks are not supported no sweep can take the lock either.
-            (void)flock(fd, LOCK_EX);
+            (void)flock(fd.get(), LOCK_EX);
             return true;
         }
         // The file system refuses unnamed files: fall back to a named one.
@@ -209,11 +206,12 @@ bool atomicFile::createIn(auxiliaryKind kind, mode_t mode) {
 #endif
     for (int k = 0; k < attempts; ++k) {
         tempName = auxiliaryName();
-        fd = openat(folderFd, tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST) {
+        fd = fileDescriptor(
+            openat(folderFd.get(), tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (!fd.isOpen() && errno != EEXIST) {
             break;
         }
-        if (fd >= 0 && claimNamed()) {
+        if (fd.isOpen() && claimNamed()) {
             return true;
         }
         // The name was taken, or another run's sweep removed the file before it
@@ -227,45 +225,39 @@ bool atomicFile::createIn(auxiliaryKind kind, mode_t mode) {
 // when another run's removeLeftovers took it away before the lock was held.
 bool atomicFile::claimNamed() {
     // Where locks are not supported no sweep can take the lock either.
-    (void)flock(fd, LOCK_EX);
+    (void)flock(fd.get(), LOCK_EX);
     struct stat opened {};
     struct stat named {};
-    if (fstat(fd, &opened) == 0 &&
-        fstatat(folderFd, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (fstat(fd.get(), &opened) == 0 &&
+        fstatat(folderFd.get(), tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
         return true;
     }
-    close(fd);
-    fd = -1;
+    (void)fd.close(); // the descriptor of a file that is gone: nothing to report
     return false;
 }
 
 atomicFile::~atomicFile() {
     discard();
-    if (folderFd >= 0) {
-        close(folderFd);
-    }
 }
 
 void atomicFile::discard() {
-    if (fd >= 0) {
-        close(fd); // the bytes are being thrown away, so a failing close changes nothing
-        fd = -1;
-    }
+    (void)fd.close(); // the bytes are being thrown away, so a failing close changes nothing
     if (!tempName.empty()) {
-        unlinkat(folderFd, tempName.c_str(), 0);
+        unlinkat(folderFd.get(), tempName.c_str(), 0);
         tempName.clear();
     }
 }
 
 bool atomicFile::put(std::string_view bytes) {
-    if (fd < 0) {
+    if (!fd.isOpen()) {
         return false;
     }
     while (!bytes.empty()) {
         // A long run (one huge field) goes in steps, so that the disk starts on the
         // first part while the rest is still being copied.
-        const ssize_t written = write(fd, bytes.data(), std::min(bytes.size(), writebackStep));
+        const ssize_t written =
+            write(fd.get(), bytes.data(), std::min(bytes.size(), writebackStep));
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -290,7 +282,7 @@ void atomicFile::startWriteback() {
     }
     while (writtenSize - handedToDisk >= writebackStep) {
         // Failure only loses the overlap; fsync in commit() still decides.
-        (void)sync_file_range(fd, static_cast<off_t>(handedToDisk), writebackStep,
+        (void)sync_file_range(fd.get(), static_cast<off_t>(handedToDisk), writebackStep,
                               SYNC_FILE_RANGE_WRITE);
         handedToDisk += writebackStep;
     }
@@ -298,25 +290,25 @@ void atomicFile::startWriteback() {
 }
 
 bool atomicFile::commit() {
-    if (fd < 0) {
+    if (!fd.isOpen()) {
         return false;
     }
     if (!streamPath.empty()) {
         return commitIntoStream();
     }
-    if (fsync(fd) != 0) {
+    if (fsync(fd.get()) != 0) {
         discard();
         return false;
     }
     // A new file takes its name in one step, with no moment in which it lies
     // under an auxiliary name; one that appeared meanwhile is replaced below.
-    if (unnamed && !replacing && linkUnnamed(fd, folderFd, name)) {
+    if (unnamed && !replacing && linkUnnamed(fd.get(), folderFd.get(), name)) {
         return finishCommit();
     }
     if (unnamed) {
         for (int k = 0; k < attempts && tempName.empty(); ++k) {
             const std::string candidate = auxiliaryName();
-            if (linkUnnamed(fd, folderFd, candidate)) {
+            if (linkUnnamed(fd.get(), folderFd.get(), candidate)) {
                 tempName = candidate;
             } else if (errno != EEXIST) {
                 break;
@@ -328,7 +320,7 @@ bool atomicFile::commit() {
         }
     }
     // Renamed while still open and locked, so no other run takes it for a leftover.
-    if (renameat(folderFd, tempName.c_str(), folderFd, name.c_str()) != 0) {
+    if (renameat(folderFd.get(), tempName.c_str(), folderFd.get(), name.c_str()) != 0) {
         discard();
         return false;
     }
@@ -340,12 +332,11 @@ bool atomicFile::commit() {
 bool atomicFile::finishCommit() {
     // The bytes were flushed before the name was given, so a failing close has
     // nothing left to report.
-    close(fd);
-    fd = -1;
+    (void)fd.close();
     // A folder that cannot be flushed only makes the new name less durable across
     // a power loss, so its failure is not a failure here.
-    fsync(folderFd);
-    removeLeftovers(folderFd);
+    fsync(folderFd.get());
+    removeLeftovers(folderFd.get());
     return true;
 }
 
@@ -353,24 +344,24 @@ bool atomicFile::finishCommit() {
 // pipe is opened only now, so that its reader sees nothing of a run that fails,
 // and the open waits for a reader as any writer's would.
 bool atomicFile::commitIntoStream() {
-    const int out = open(streamPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (out < 0) {
+    fileDescriptor out(open(streamPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!out.isOpen()) {
         discard();
         return false;
     }
     const auto block = std::make_unique_for_overwrite<char[]>(copyStep);
     bool copied = true;
     for (std::size_t offset = 0; copied && offset < writtenSize;) {
-        const ssize_t got = pread(fd, block.get(), std::min(copyStep, writtenSize - offset),
+        const ssize_t got = pread(fd.get(), block.get(), std::min(copyStep, writtenSize - offset),
                                   static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        copied = got > 0 && writeAll(out, {block.get(), static_cast<std::size_t>(got)});
+        copied = got > 0 && writeAll(out.get(), {block.get(), static_cast<std::size_t>(got)});
         offset += got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     // A device may report a failed write only when it is closed.
-    copied = close(out) == 0 && copied;
+    copied = out.close() && copied;
     discard();
     return copied;
 }

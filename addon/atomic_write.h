@@ -30,6 +30,7 @@
 #pragma once
 
 #include "byte_sink.h"
+#include "file_descriptor.h"
 
 #include <string>
 #include <string_view>
@@ -53,7 +54,7 @@ public:
     atomicFile(const atomicFile&) = delete;
     atomicFile& operator=(const atomicFile&) = delete;
 
-    bool isOpen() const { return fd >= 0; }
+    bool isOpen() const { return fd.isOpen(); }
 
     // Writes the bytes whole; false (and the auxiliary file is discarded) on any failure.
     bool put(std::string_view bytes) override;
@@ -78,8 +79,8 @@ private:
     std::string name;       // the output's name inside folder
     std::string tempName;   // the auxiliary file's name once it has one
     std::string streamPath; // the device or pipe the bytes go into, if that is what path names
-    int folderFd = -1;
-    int fd = -1;
+    fileDescriptor folderFd;
+    fileDescriptor fd; // the auxiliary file
     bool unnamed = false;
     bool replacing = false;       // a regular file is at the path (or at its links' end)
     std::size_t writtenSize = 0;  // bytes in the auxiliary file
