@@ -2,7 +2,6 @@
 // the auxiliary file all take their bytes through this one narrow interface.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace plindar_core {
@@ -13,16 +12,6 @@ public:
     virtual ~byteSink() = default;
     // Appends the bytes; false when they could not be taken (nothing later is taken either).
     virtual bool put(std::string_view bytes) = 0;
-};
-
-// Collects everything in memory; it never fails.
-class stringSink : public byteSink {
-public:
-    bool put(std::string_view bytes) override {
-        text.append(bytes);
-        return true;
-    }
-    std::string text;
 };
 
 } // namespace plindar_core

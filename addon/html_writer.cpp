@@ -109,16 +109,6 @@ void chunkedOutput::appendEach(std::string_view open, std::string_view field,
     append(close);
 }
 
-// Appends one cell: open, the field, close. Most cells are short and fit the
-// buffer at once, so the three copies need only one test for room.
-template <std::size_t openSize, std::size_t closeSize>
-void appendCell(chunkedOutput& out, const char (&open)[openSize], std::string_view field,
-                const char (&close)[closeSize]) {
-    if (!out.appendIfRoom(open, field, close)) {
-        out.appendEach(open, field, close);
-    }
-}
-
 } // namespace
 
 // The document's state between parts: where the current record and cell stand.
@@ -276,12 +266,6 @@ bool documentBuilder::put(std::string_view text) {
 
 bool documentBuilder::finish() {
     return state->finish();
-}
-
-bool buildDocument(std::string_view text, std::string_view encode,
-                   std::optional<std::string_view> head, const styleList& styles, byteSink& sink) {
-    documentBuilder document(encode, head, styles, sink);
-    return document.put(text) && document.finish();
 }
 
 } // namespace plindar_core

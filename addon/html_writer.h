@@ -38,8 +38,4 @@ private:
     std::unique_ptr<rows> state;
 };
 
-// The whole document for text, built in one part; false as for documentBuilder::put.
-bool buildDocument(std::string_view text, std::string_view encode,
-                   std::optional<std::string_view> head, const styleList& styles, byteSink& sink);
-
 } // namespace plindar_core

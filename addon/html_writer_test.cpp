@@ -8,6 +8,8 @@
 #include "files.h"
 #include "reference_dialect.h"
 #include "refusing_sink.h"
+#include "string_sink.h"
+#include "whole_document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 // Before and after a change: bench/run --sets typical-10,tiny-fields,unclosed-quote,blank-lines
-// The add-on's CSV dialect: cutting a text at a separator with quote-parity
-// joining (importText4), and taking the quoting out of one field (importText5).
+// The add-on's CSV dialect as the conversion reads it: the fields of a text that
+// comes in parts, cut by quote parity (fieldStream), and the quoting taken out of
+// a field that comes in pieces (unquoter). They give what the dialect's named
+// operations importText4 and importText5 give for the whole text; those, in list
+// form, are in addon/testing/import_text.h, where the tests hold these to them.
 //
 // A piece (the text between two separators) is open when it holds an odd number
 // of quote characters ("), wherever they stand. An open piece swallows the pieces
@@ -14,38 +17,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace plindar_core::basicFunc {
-
-// Gives the elements of importText4 one at a time, in order, without building the
-// list: one left-to-right pass, linear in the text. The views point into the text,
-// which must outlive them.
-class cutter {
-public:
-    // An empty separator cuts nothing: the text is the one element.
-    cutter(std::string_view text, std::string_view separator);
-
-    // Sets element to the next element; false when every element has been given
-    // (element then unchanged). The first call always succeeds: there is at least one.
-    bool next(std::string_view& element);
-
-private:
-    void loadBlock();
-
-    std::string_view text;
-    std::string_view separator;
-    std::size_t position = 0; // where the next element starts
-    bool done = false;
-    // One-byte separators: the block of the text being read, its cuts still to
-    // give, and whether the text before it holds an odd number of quote characters.
-    std::size_t blockStart = 0;
-    std::size_t scanned = 0;
-    std::uint64_t cuts = 0;
-    std::uint64_t oddQuotes = 0; // all bits set when odd
-};
 
 // What fieldStream does with a record that is one empty field: hand it out like
 // any other, or leave it out where that saves work (a run of blank lines is then
@@ -118,15 +92,6 @@ template <class OnPiece> bool fieldStream::put(std::string_view text, OnPiece&& 
     return onPiece(text.substr(start), pieceEnd::more);
 }
 
-// The elements of text cut at separator, each a view into text; never empty (the
-// empty text gives one empty element). A genuine element "dummy" is kept.
-std::vector<std::string_view> importText4(std::string_view text, std::string_view separator);
-
-// The field with every lone quote character removed and every doubled quote made one,
-// taking pairs from the left ("" gives ", """" gives ""); other characters, U+0007
-// included, stay. A field without a quote character comes back unchanged.
-std::string importText5(std::string_view field);
-
 // importText5 over a field that comes in consecutive pieces, cut anywhere: hands
 // what it returns for the whole field to append as views into the pieces. A quote
 // character that ends a piece may pair with one that begins the next, so it waits
@@ -172,12 +137,6 @@ template <class Append> void unquoter::put(std::string_view piece, bool last, Ap
         }
         i = quote + (doubled ? 2 : 1);
     }
-}
-
-// Hands what importText5 returns for field to append as consecutive views into
-// field, so that a long field is never copied.
-template <class Append> void unquotedPieces(std::string_view field, Append&& append) {
-    unquoter().put(field, true, append);
 }
 
 } // namespace plindar_core::basicFunc

@@ -4,6 +4,7 @@
 // in one piece or in many.
 #include "record_splitter.h"
 
+#include "import_text.h"
 #include "reference_dialect.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,13 @@
 // builds in memory, it opens with the head and closes with the tail, the text
 // put in parts of random sizes gives the same document, and a sink that refuses
 // bytes makes the build fail with what it took a prefix of the document.
-#include "byte_sink.h"
 #include "fuzz_check.h"
 #include "html_writer.h"
 #include "reference_dialect.h"
 #include "refusing_sink.h"
+#include "string_sink.h"
 #include "style_list.h"
+#include "whole_document.h"
 
 #include <cstddef>
 #include <cstdint>

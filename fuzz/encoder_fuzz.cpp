@@ -2,9 +2,9 @@
 // anywhere, even inside a character, it gives the same bytes and the same verdict
 // as converting the whole text at once, and ISO-2022-JP is back in ASCII before
 // every line feed.
-#include "byte_sink.h"
 #include "encoder.h"
 #include "fuzz_check.h"
+#include "string_sink.h"
 #include "whole_conversion.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Fuzzes the quote-parity cut (importText4 and its cutter): the elements give
 // the text back, keep the parity rules, and match the literal walk.
 #include "fuzz_check.h"
-#include "record_splitter.h"
+#include "import_text.h"
 #include "reference_dialect.h"
 
 #include <cstddef>

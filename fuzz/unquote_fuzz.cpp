@@ -2,7 +2,7 @@
 // takes a field in pieces) against the three literal passes, with the invariants
 // a field must keep.
 #include "fuzz_check.h"
-#include "record_splitter.h"
+#include "import_text.h"
 #include "reference_dialect.h"
 
 #include <algorithm>

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "encoder.h"
+// What the encoder streams is collected in a stringSink to be held to convertWhole.
+#include "string_sink.h"
 
 #include <iconv.h>
 #include <optional>
