@@ -5,6 +5,7 @@
 #include "plindar.h"
 
 #include "atomic_write.h"
+#include "descriptor.h"
 #include "encoder.h"
 #include "html_writer.h"
 #include "input_reader.h"

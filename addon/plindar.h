@@ -8,7 +8,6 @@
 
 namespace plindar_core {
 
-inline constexpr std::string_view descriptorLine = "plindar,1.0a5,export,UTF-8";
 inline constexpr std::string_view stdinReadError = "stdin read error.";
 
 // Holds no state; every operation depends on its arguments alone.

@@ -1,8 +1,9 @@
 // The usage text and the version line for a person at a terminal.
 #include "terminal_help.h"
 
-#include "plindar.h"
+#include "descriptor.h"
 
+#include <string>
 #include <string_view>
 
 namespace plindar_core {
@@ -24,13 +25,11 @@ constexpr std::string_view usage =
     "  plindar ./--help < input.csv\n"
     "See plindar(1).\n";
 
-// "plindar 1.0a5": the name and the version, the descriptor line's first two fields.
+// "plindar 1.0a5" and a line feed.
 std::string versionLine() {
-    const std::size_t nameEnd = descriptorLine.find(',');
-    const std::size_t versionEnd = descriptorLine.find(',', nameEnd + 1);
-    std::string line(descriptorLine.substr(0, nameEnd));
+    std::string line(addonName);
     line += ' ';
-    line += descriptorLine.substr(nameEnd + 1, versionEnd - nameEnd - 1);
+    line += addonVersion;
     return line + "\n";
 }
 
