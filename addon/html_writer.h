@@ -17,8 +17,10 @@ namespace plindar_core {
 // memory it needs is the same whatever the length of the text or of one field.
 class documentBuilder {
 public:
-    // Starts the document: encode is declared in the META line unchanged; head
-    // present (any text, empty too) gives the header row. styles must outlive it.
+    // Starts the document: encode, the name the META line declares, goes in
+    // unchanged; head, the header flag, makes the first record the header row
+    // when it is there (any text, empty too). styles must outlive it. It cannot
+    // fail; the sink's refusals show in put and finish.
     documentBuilder(std::string_view encode, std::optional<std::string_view> head,
                     const styleList& styles, byteSink& sink);
     ~documentBuilder();

@@ -10,7 +10,15 @@ namespace plindar_core {
 
 inline constexpr std::string_view stdinReadError = "stdin read error.";
 
-// Holds no state; every operation depends on its arguments alone.
+// Holds no state; every operation depends on its arguments alone. The operations
+// take the command line's texts under their short names:
+// - path: the output path, used as given (relative to the working folder);
+// - encode: the encoding name, "Shift-JIS", "EUC" or "JIS" for the Japanese
+//   encodings and any other text for UTF-8 (see selectEncoding, declaredName);
+// - head: the header flag; only whether it is there counts (its text, even an
+//   empty one, is never read): with it the first record is the header row;
+// - prpty: the style list (short for "property"), "none" or one group of cell
+//   styles per column (see styleList).
 class plindar {
 public:
     // Reads all of standard input as strict UTF-8 (one leading byte-order mark dropped)

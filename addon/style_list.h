@@ -20,8 +20,9 @@ struct columnStyle {
 // The six column style lists, as one style per group. It never fails: any text reads.
 class styleList {
 public:
-    // Reads prpty: "none" exactly gives no styles; anything else is cut plainly at ","
-    // into groups and each group at ";" into items, of which the first six count.
+    // Reads prpty, the style list as the command line gives it (short for
+    // "property"): "none" exactly gives no styles; anything else is cut plainly at
+    // "," into groups and each group at ";" into items, of which the first six count.
     explicit styleList(std::string_view prpty);
 
     // True for the style list "none": cells are plain and data cells are not unquoted.
