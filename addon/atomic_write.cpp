@@ -1,23 +1,25 @@
 // Before and after a change: bench/run --sets typical-100,big-field
 // The output file's write: what the path names decides where the auxiliary file
 // goes; a file is renamed over only once it is whole and on disk, a device or a
-// pipe written into only once the document is whole.
+// pipe written into only once the document is whole, and only if the path still
+// leads to the one that was looked at.
 #include "atomic_write.h"
 
+#include "file_protection.h"
+#include "file_state.h"
+#include "leftover_sweep.h"
 #include "write_all.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plindar_core {
 
@@ -27,58 +29,45 @@ constexpr int attempts = 100;
 constexpr std::size_t writebackStep = std::size_t{8} << 20;
 constexpr std::size_t copyStep = std::size_t{1} << 20;
 
-// ".plnd" and six random letters or digits: short enough to sit beside any name.
-std::string auxiliaryName() {
-    static constexpr std::string_view letters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    std::string name = ".plnd";
-    for (int k = 0; k < 6; ++k) {
-        name += letters[pick(random)];
-    }
-    return name;
+// Folders are opened only to reach what lies in them, which a folder that may be
+// written and searched but not read (a drop box, mode 0733) allows too.
+#ifdef O_PATH
+constexpr int reachOnly = O_PATH;
+#elif defined(O_SEARCH)
+constexpr int reachOnly = O_SEARCH;
+#else
+constexpr int reachOnly = O_RDONLY;
+#endif
+
+fileDescriptor openFolder(const std::string& path) {
+    return fileDescriptor(open(path.c_str(), reachOnly | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Whether name is one that auxiliaryName makes.
-bool isAuxiliaryName(std::string_view name) {
-    return name.size() == 11 && name.starts_with(".plnd") &&
-           std::all_of(name.begin() + 5, name.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+// Flushes the folder's names to disk. A folder that may not be read cannot be
+// opened for that; its new name is then only less durable across a power loss.
+void flushFolder(int folderFd) {
+    const fileDescriptor readable(openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable.isOpen()) {
+        (void)fsync(readable.get()); // as above: a durability hint, not the document's fate
+    }
 }
 
-// Removes the auxiliary files that runs killed between naming theirs and the
-// rename left in the folder. A run holds a lock on its auxiliary file from
-// its creation until it has its final name, so a file whose lock can be taken
-// belongs to no living run.
-void removeLeftovers(int folderFd) {
-    fileDescriptor listing(dup(folderFd));
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
-        listing.isOpen() ? fdopendir(listing.get()) : nullptr, closedir);
-    if (dir == nullptr) {
-        return; // an unreadable folder keeps its leftovers; the document is in place all the same
+// Where the held copy for a device or a pipe may go, in this order: TMPDIR when
+// it names a folder by an absolute path, then /tmp; an empty or relative TMPDIR
+// is passed over, as is one in which no file can be made.
+std::vector<std::string> temporaryFolders() {
+    std::vector<std::string> folders;
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && tmpdir[0] == '/') {
+        folders.emplace_back(tmpdir);
     }
-    (void)listing.release(); // closedir closes it now
-    rewinddir(dir.get());    // the copy of the descriptor shares its position with folderFd
-    while (const dirent* entry = readdir(dir.get())) {
-        if (!isAuxiliaryName(entry->d_name)) {
-            continue;
-        }
-        const fileDescriptor leftover(
-            openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!leftover.isOpen()) {
-            continue; // renamed or removed meanwhile, or not ours to open
-        }
-        struct stat opened {};
-        struct stat named {};
-        if (flock(leftover.get(), LOCK_EX | LOCK_NB) == 0 && fstat(leftover.get(), &opened) == 0 &&
-            S_ISREG(opened.st_mode) &&
-            fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
-            unlinkat(folderFd, entry->d_name, 0);
-        }
-    }
+    folders.emplace_back("/tmp");
+    return folders;
+}
+
+// Whether a and b are the same device or pipe: the same kind, inode and device number.
+bool sameStream(const struct stat& a, const struct stat& b) {
+    return (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT) && sameFile(a, b) &&
+           (!S_ISCHR(a.st_mode) || a.st_rdev == b.st_rdev);
 }
 
 // Gives the unnamed file at fd the name tempName in the folder; false when it cannot.
@@ -130,17 +119,19 @@ atomicFile::atomicFile(std::string_view path, auxiliaryKind kind) {
     if (S_ISREG(status.st_mode)) {
         openBeside(target, kind, &status);
     } else if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
-        // Opened by the given path at commit(), so that a link such as /dev/stdout
-        // reaches whatever it stands for then.
+        // Looked up again by the given path at commit(), so that a link such as
+        // /dev/stdout reaches whatever it stands for; written into only if that is
+        // still this device or pipe.
         streamPath = given;
+        streamSeen = status;
         openInTemporaryFolder(kind);
     }
     // A folder, a socket or a block device gets nothing.
 }
 
-// The auxiliary file in target's folder. An existing file's permission bits, and
-// its owner and group where they can be set, go onto the auxiliary file before a
-// byte is written; until then it is private to the process.
+// The auxiliary file in target's folder. What protects an existing file goes
+// onto the auxiliary file before a byte is written; until then it is private to
+// the process.
 void atomicFile::openBeside(const std::string& target, auxiliaryKind kind,
                             const struct stat* existing) {
     // "out.html" lies in ".", "/out.html" in "/", "a/b/out.html" in "a/b".
@@ -152,31 +143,26 @@ void atomicFile::openBeside(const std::string& target, auxiliaryKind kind,
         return; // "folder/" names no file
     }
     replacing = existing != nullptr;
-    folderFd = fileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folderFd = openFolder(folder);
     if (!folderFd.isOpen() || !createIn(kind, existing ? 0600 : 0666) || existing == nullptr) {
         return;
     }
-    // Only a privileged process may give the file away, and only a member of the
-    // group may hand it to that group; otherwise it stays the process's own. The
-    // owner goes first, since a change of owner clears the set-ID bits.
-    if (fchown(fd.get(), existing->st_uid, existing->st_gid) != 0) {
-        (void)fchown(fd.get(), static_cast<uid_t>(-1), existing->st_gid);
-    }
-    // A file system without permission bits refuses or ignores this; the file then
-    // keeps 0600, which is never wider than the old one.
-    (void)fchmod(fd.get(), existing->st_mode & 07777);
+    // Where the old file's protection cannot be carried over whole, the new file
+    // is left narrower than the old one, never wider: nothing more to do here.
+    (void)keepProtection(fd.get(), folderFd.get(), name, *existing);
 }
 
 // The auxiliary file for a device or a pipe: unnamed in the temporary folder, or,
 // where that is refused, named only for as long as it takes to unlink it.
 void atomicFile::openInTemporaryFolder(auxiliaryKind kind) {
-    std::error_code error;
-    folder = std::filesystem::temp_directory_path(error).string();
-    if (error) {
-        return;
+    for (const std::string& candidate : temporaryFolders()) {
+        folder = candidate;
+        folderFd = openFolder(candidate);
+        if (folderFd.isOpen() && createIn(kind, 0600)) {
+            break;
+        }
     }
-    folderFd = fileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folderFd.isOpen() || !createIn(kind, 0600) || unnamed) {
+    if (!fd.isOpen() || unnamed) {
         return;
     }
     if (unlinkat(folderFd.get(), tempName.c_str(), 0) != 0) {
@@ -330,21 +316,53 @@ bool atomicFile::commit() {
 
 // The document has its name: the folder is flushed and swept.
 bool atomicFile::finishCommit() {
+    struct stat document {};
+    const bool seen = fstat(fd.get(), &document) == 0;
     // The bytes were flushed before the name was given, so a failing close has
     // nothing left to report.
     (void)fd.close();
-    // A folder that cannot be flushed only makes the new name less durable across
-    // a power loss, so its failure is not a failure here.
-    fsync(folderFd.get());
-    removeLeftovers(folderFd.get());
+    flushFolder(folderFd.get());
+    if (seen) {
+        removeLeftovers(folderFd.get(), name, document);
+    }
     return true;
+}
+
+// The device or pipe that streamPath leads to now, opened for writing, when it is
+// the one seen at the start; none when it is not (the path was given to a file
+// meanwhile, say) or cannot be opened.
+fileDescriptor atomicFile::openStream() const {
+#ifdef O_PATH
+    // Pinned first, which opens nothing, and opened for writing through the pin
+    // only once it is known to be the one seen, so that neither a link nor a name
+    // can lead the bytes elsewhere in between. Without /proc, by name as below.
+    const fileDescriptor pin(open(streamPath.c_str(), O_PATH | O_CLOEXEC));
+    struct stat pinned {};
+    if (!pin.isOpen() || fstat(pin.get(), &pinned) != 0 || !sameStream(pinned, streamSeen)) {
+        return fileDescriptor();
+    }
+    const std::string throughPin = "/proc/self/fd/" + std::to_string(pin.get());
+    fileDescriptor out(open(throughPin.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (!out.isOpen() && errno == ENOENT) {
+        out = fileDescriptor(open(streamPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    }
+#else
+    // An open for writing alone changes no file (there is no O_TRUNC); nothing is
+    // written unless it is the one seen.
+    fileDescriptor out(open(streamPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+#endif
+    struct stat opened {};
+    if (!out.isOpen() || fstat(out.get(), &opened) != 0 || !sameStream(opened, streamSeen)) {
+        return fileDescriptor();
+    }
+    return out;
 }
 
 // Copies the auxiliary file into the device or pipe, from its first byte on. A
 // pipe is opened only now, so that its reader sees nothing of a run that fails,
 // and the open waits for a reader as any writer's would.
 bool atomicFile::commitIntoStream() {
-    fileDescriptor out(open(streamPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    fileDescriptor out = openStream();
     if (!out.isOpen()) {
         discard();
         return false;

@@ -4,19 +4,23 @@
 // kept, devices and pipes written into, everything else left alone.
 #include "atomic_write.h"
 
+#include "file_descriptor.h"
 #include "files.h"
+#include "leftover_sweep.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using plindar_core::atomicFile;
@@ -100,26 +104,25 @@ TEST_P(AtomicWrite, UncommittedFileLeavesNothing) {
 }
 
 // Shows that a commit removes the auxiliary files that killed runs left in its
-// folder, and nothing else: not one that a living run holds locked, not a name
-// of another shape, not a folder or a link of that name.
+// folder, and nothing else: not one that a living run holds locked, not the old
+// short shape, not a folder or a link of that name (leftover_sweep_test has the rest).
 TEST_P(AtomicWrite, CommitRemovesOnlyTheLeftoversOfRunsThatAreGone) {
-    for (const char* name : {".plndAb12Cd", ".plndZZZZZZ", ".plndAb12C", ".plnd-b12Cd",
-                             ".plndAb12Cde", "plndAb12Cde", ".PLNDAb12Cd"}) {
+    const std::string prefix(plindar_core::auxiliaryPrefix);
+    const std::string leftover = prefix + "Ab12Cd34Ef56Gh78Ij90KlMn";
+    const std::string held = prefix + "HeldHeldHeldHeldHeldHeld";
+    const std::string shapedFolder = prefix + "FolderFolderFolderFolder";
+    const std::string shapedLink = prefix + "LinkLinkLinkLinkLinkLink";
+    for (const std::string& name : {leftover, held, std::string(".plndAb12Cd")}) {
         ASSERT_TRUE(writeFile(folder / name, "left"));
     }
-    ASSERT_TRUE(writeFile(folder / ".plndHeld01", "held"));
-    const int held = open((folder / ".plndHeld01").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(0, flock(held, LOCK_EX));
-    ASSERT_EQ(0, mkdir((folder / ".plndFolder").c_str(), 0755));
-    ASSERT_EQ(0, symlink("out.html", (folder / ".plndLink01").c_str()));
+    const plindar_core::fileDescriptor holder(open((folder / held).c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(0, flock(holder.get(), LOCK_EX));
+    ASSERT_EQ(0, mkdir((folder / shapedFolder).c_str(), 0755));
+    ASSERT_EQ(0, symlink("out.html", (folder / shapedLink).c_str()));
 
     EXPECT_TRUE(write(folder / "out.html", "new"));
-    close(held);
     EXPECT_EQ("new", readFile(folder / "out.html"));
-    EXPECT_EQ((std::vector<std::string>{".PLNDAb12Cd", ".plnd-b12Cd", ".plndAb12C", ".plndAb12Cde",
-                                        ".plndFolder", ".plndHeld01", ".plndLink01", "out.html",
-                                        "plndAb12Cde"}),
+    EXPECT_EQ((std::vector<std::string>{shapedFolder, held, shapedLink, ".plndAb12Cd", "out.html"}),
               folder.names());
 }
 
@@ -139,14 +142,105 @@ TEST_P(AtomicWrite, FileSizeLimitMakesTheWriteFailAndCleansUp) {
     EXPECT_EQ(std::vector<std::string>{"out.html"}, folder.names());
 }
 
-TEST(AtomicWriteNaming, NamedAuxiliaryFileHasAShortHiddenName) {
+TEST(AtomicWriteNaming, NamedAuxiliaryFileHasTheAuxiliaryShape) {
     tempFolder folder;
     atomicFile file(folder / "out.html", auxiliaryKind::namedOnly);
     ASSERT_TRUE(file.isOpen());
     const std::vector<std::string> names = folder.names();
     ASSERT_EQ(1u, names.size());
-    EXPECT_EQ(11u, names[0].size());
-    EXPECT_TRUE(names[0].starts_with(".plnd"));
+    EXPECT_TRUE(plindar_core::isAuxiliaryName(names[0])) << names[0];
+}
+
+// Shows that a pipe or a device at the path is written into at commit only if
+// the path still leads to it: given meanwhile to a file, a link to a file, another
+// pipe or another device node, it gets nothing, nothing is written anywhere, and
+// the file keeps every byte, its tail too.
+TEST_P(AtomicWrite, StreamNoLongerAtThePathGetsNothing) {
+    enum class then { file, linkToFile, otherPipe, otherDevice };
+    const std::string earlier = "an earlier file, longer than the document, whose tail must stay\n";
+    for (const then change : {then::file, then::linkToFile, then::otherPipe, then::otherDevice}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        tempFolder at;
+        const std::string path = at / "out";
+        const plindar_test::temporaryFolderSetting tmp(at.path());
+        plindar_core::fileDescriptor firstReader;
+        if (change == then::otherDevice) {
+            if (geteuid() != 0) {
+                std::printf("not root: no device nodes\n");
+                continue;
+            }
+            ASSERT_EQ(0, mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)));
+        } else {
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+            firstReader =
+                plindar_core::fileDescriptor(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        }
+        atomicFile out(path, GetParam());
+        ASSERT_TRUE(out.isOpen());
+        ASSERT_TRUE(out.put("<HTML>the new document</HTML>\n"));
+        ASSERT_EQ(0, rename(path.c_str(), (at / "moved").c_str()));
+        plindar_core::fileDescriptor otherReader;
+        switch (change) {
+        case then::file:
+            ASSERT_TRUE(writeFile(path, earlier));
+            break;
+        case then::linkToFile:
+            ASSERT_TRUE(writeFile(at / "target", earlier));
+            ASSERT_EQ(0, symlink("target", path.c_str()));
+            break;
+        case then::otherPipe:
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+            otherReader =
+                plindar_core::fileDescriptor(open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+            break;
+        case then::otherDevice:
+            ASSERT_EQ(0, mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)));
+            break;
+        }
+        EXPECT_FALSE(out.commit());
+        char byte = 0;
+        for (const plindar_core::fileDescriptor* reader : {&firstReader, &otherReader}) {
+            if (reader->isOpen()) {
+                EXPECT_EQ(-1, read(reader->get(), &byte, 1)) << "a pipe was written into";
+            }
+        }
+        if (change == then::file || change == then::linkToFile) {
+            EXPECT_EQ(earlier, readFile(path));
+        }
+    }
+}
+
+// Shows that a folder that may be written and searched but not read, a drop box
+// (0733 for another user, 0333 for its owner), takes a new file and a replaced one.
+TEST_P(AtomicWrite, FolderThatMayBeWrittenButNotReadTakesTheFile) {
+    constexpr uid_t otherUser = 4321;
+    constexpr gid_t otherGroup = 4322;
+    const bool root = geteuid() == 0;
+    const std::string box = folder / "box";
+    const std::string path = box + "/out.html";
+    ASSERT_EQ(0, chmod(folder.path().c_str(), 0711));
+    ASSERT_EQ(0, mkdir(box.c_str(), 0700));
+    ASSERT_EQ(0, chmod(box.c_str(), root ? 0733 : 0333));
+    // As root, which may read any folder, the write runs as another user in a child.
+    const auto writeThere = [&](const std::string& bytes) {
+        if (!root) {
+            return write(path, bytes);
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool dropped =
+                setgroups(0, nullptr) == 0 && setgid(otherGroup) == 0 && setuid(otherUser) == 0;
+            _exit(dropped && write(path, bytes) ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_TRUE(writeThere("first"));
+    EXPECT_TRUE(writeThere("second"));
+    ASSERT_EQ(0, chmod(box.c_str(), 0755));
+    EXPECT_EQ("second", readFile(path));
+    EXPECT_EQ(std::vector<std::string>{"out.html"}, plindar_test::namesIn(box));
 }
 
 // What stands at the output path before the write. Links point into the folder
@@ -361,7 +455,7 @@ TEST_P(OutputPaths, GetWhatTheirKindGetsAndNoAuxiliaryFileStays) {
     EXPECT_EQ(namesAfter, folder.names()) << c.what;
     EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << c.what;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "in")) {
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".plnd")) << c.what;
+        EXPECT_FALSE(plindar_core::isAuxiliaryName(entry.path().filename().string())) << c.what;
     }
 }
 

@@ -4,19 +4,16 @@
 // holds either its earlier content or one complete document, byte for byte the one an undisturbed
 // run writes, and no auxiliary file is left in the folder.
 #include "plindar_run.h"
+#include "small_file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <optional>
 #include <random>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +26,7 @@ using plindar_test::plindarRun;
 using plindar_test::readFile;
 using plindar_test::runPlindar;
 using plindar_test::runResult;
+using plindar_test::smallFileSystem;
 using plindar_test::stdinKind;
 using plindar_test::tempFolder;
 using plindar_test::writeFile;
@@ -142,43 +140,6 @@ TEST(FileSizeLimit, StopsTheWriteHalfwayAndLeavesNothingBehind) {
         }
     }
 }
-
-// A small tmpfs mounted over a folder in a mount namespace of this process's own,
-// so that nothing stays mounted whatever happens to the test.
-class smallFileSystem {
-public:
-    smallFileSystem(const std::string& where, std::size_t bytes) : where(where) {
-        if (unshare(CLONE_NEWNS) != 0) {
-            why = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-            return;
-        }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            why = std::string("making / private: ") + std::strerror(errno);
-            return;
-        }
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-        if (mount("tmpfs", where.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-            why = std::string("mounting a tmpfs: ") + std::strerror(errno);
-            return;
-        }
-        mounted = true;
-    }
-    ~smallFileSystem() {
-        if (mounted) {
-            umount2(where.c_str(), MNT_DETACH); // on failure the namespace goes with the process
-        }
-    }
-    smallFileSystem(const smallFileSystem&) = delete;
-    smallFileSystem& operator=(const smallFileSystem&) = delete;
-
-    // Empty when mounted; otherwise why not.
-    const std::string& failure() const { return why; }
-
-private:
-    std::string where;
-    std::string why;
-    bool mounted = false;
-};
 
 // Shows that a file system too full for the document leaves the earlier content
 // (or no file) and no auxiliary file, and that one with room gets the whole document.

@@ -3,6 +3,8 @@
 // short under the mapping from ending the process.
 #include "mapped_input.h"
 
+#include "file_state.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -67,20 +69,6 @@ void endGuard() {
     sigaction(SIGBUS, &actionBefore, nullptr);
     guardedTo.store(0);
     guardedFrom.store(0);
-}
-
-bool sameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool sameFileState(const struct stat& a, const struct stat& b) {
-#ifdef __APPLE__
-    return a.st_size == b.st_size && sameTime(a.st_mtimespec, b.st_mtimespec) &&
-           sameTime(a.st_ctimespec, b.st_ctimespec);
-#else
-    return a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim) &&
-           sameTime(a.st_ctim, b.st_ctim);
-#endif
 }
 
 } // namespace

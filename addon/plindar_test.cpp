@@ -5,6 +5,7 @@
 #include "encoder.h"
 #include "plindar_run.h"
 #include "reference_dialect.h"
+#include "small_file_system.h"
 #include "utf8.h"
 #include "whole_conversion.h"
 
@@ -411,6 +412,59 @@ TEST(PlindarWrite, NamedPipeIsWrittenIntoOnlyOnceTheDocumentIsWhole) {
     tmp.reset();
     EXPECT_EQ((std::vector<std::string>{"file.html", "pipe", "tmp"}), folder.names());
     EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+}
+
+// Shows that a link to standard output, as /dev/stdout is one, gets the
+// document there, through the pipe that standard output is.
+TEST(PlindarWrite, LinkToStandardOutputWritesTheDocumentThere) {
+    tempFolder folder;
+    ASSERT_EQ(0, symlink("/proc/self/fd/1", (folder / "stdout").c_str()));
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "tmp"));
+    const plindar_test::temporaryFolderSetting tmp(folder / "tmp");
+    expectQuietRun(runPlindar({folder / "file.html"}, "a,b\n1,2\n"));
+    const auto run = runPlindar({folder / "stdout"}, "a,b\n1,2\n");
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_EQ(readFile(folder / "file.html"), run.out);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+}
+
+// Shows that the converted document for a pipe is held in /tmp when TMPDIR is
+// empty, relative, missing or not a folder, so that the pipe still gets all of
+// it. /tmp is a tmpfs of the test's own here, which nothing else sees, and it
+// holds nothing afterwards.
+TEST(PlindarWrite, PipeGetsTheDocumentWhateverTmpdirSays) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a private /tmp can only be mounted as root";
+    }
+    const plindar_test::smallFileSystem privateTmp("/tmp", std::size_t{64} << 20);
+    if (!privateTmp.failure().empty()) {
+        GTEST_SKIP() << "no private /tmp can be mounted here (" << privateTmp.failure() << ")";
+    }
+    const plindar_test::temporaryFolderSetting inTmp("/tmp");
+    tempFolder folder;
+    ASSERT_EQ(0, mkfifo((folder / "pipe").c_str(), 0600));
+    ASSERT_TRUE(writeFile(folder / "a-file", ""));
+    ASSERT_TRUE(std::filesystem::create_directories(folder / "relative/tmp"));
+    const std::string csv = "h\nりんご,1\n";
+    expectQuietRun(runPlindar({folder / "file.html", "EUC"}, csv));
+    const std::optional<std::string> document = readFile(folder / "file.html");
+    ASSERT_TRUE(document.has_value());
+    for (const std::string& value :
+         {std::string(), std::string("relative/tmp"), folder / "missing", folder / "a-file"}) {
+        SCOPED_TRACE("TMPDIR=" + value);
+        pipeReader cat(folder / "pipe", std::string::npos);
+        plindar_test::launch how;
+        how.args = {folder / "pipe", "EUC"};
+        how.input = csv;
+        how.environment = {{"TMPDIR", value}};
+        how.workingFolder = folder.path(); // where the relative folder would be found
+        const auto run = plindar_test::runPlindar(how);
+        expectQuietRun(run);
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ(*document, cat.finish());
+    }
+    EXPECT_EQ(std::vector<std::string>{std::filesystem::path(folder.path()).filename()},
+              plindar_test::namesIn("/tmp"));
 }
 
 } // namespace

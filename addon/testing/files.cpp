@@ -26,8 +26,12 @@ tempFolder::~tempFolder() {
 }
 
 std::vector<std::string> tempFolder::names() const {
+    return namesIn(root);
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         found.push_back(entry.path().filename().string());
     }
     std::sort(found.begin(), found.end());

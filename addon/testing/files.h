@@ -39,6 +39,9 @@ private:
     std::optional<std::string> previous;
 };
 
+// The names in the folder, sorted; "." and ".." left out.
+std::vector<std::string> namesIn(const std::string& folder);
+
 // The file's bytes; std::nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 // Writes the bytes to path, replacing it; false on failure.

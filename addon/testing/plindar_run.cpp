@@ -5,14 +5,19 @@
 #include "test_paths.h"
 #include "write_all.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char**
+    environ; // the process's environment, which POSIX names but no header declares everywhere
 
 namespace plindar_test {
 
@@ -112,6 +117,25 @@ plindarRun::plindarRun(const launch& how) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+    // The environment, made before the fork: the child may only call what is safe there.
+    std::vector<std::string> variables;
+    for (char** at = environ; *at != nullptr; ++at) {
+        const std::string_view variable = *at;
+        const bool replaced =
+            std::any_of(how.environment.begin(), how.environment.end(),
+                        [&](const auto& set) { return variable.starts_with(set.first + "="); });
+        if (!replaced) {
+            variables.emplace_back(variable);
+        }
+    }
+    for (const auto& [name, value] : how.environment) {
+        variables.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
 
     pid = fork();
     if (pid == 0) {
@@ -136,7 +160,17 @@ plindarRun::plindarRun(const launch& how) {
                 _exit(126);
             }
         }
-        execv(argv[0], argv.data());
+        if (how.addressSpaceLimit) {
+            const rlimit limit{*how.addressSpaceLimit, *how.addressSpaceLimit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(126);
+            }
+        }
+        if (how.user && (setgroups(0, nullptr) != 0 || setgid(how.user->second) != 0 ||
+                         setuid(how.user->first) != 0)) {
+            _exit(126);
+        }
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     if (how.kind != stdinKind::pipe) {

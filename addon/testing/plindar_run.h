@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace plindar_test {
@@ -34,8 +35,13 @@ struct launch {
     std::function<void(int fd)> feed;
     std::string stdinPath;               // regularFile: this file as it stands, in place of input
     std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE for the run alone
-    int stdinFd = -1;                    // descriptor: standard input
-    std::string workingFolder;           // where the run starts, when not the test's own
+    std::optional<rlim_t> addressSpaceLimit; // RLIMIT_AS for the run alone, in bytes
+    // The run as this user and group, with no other groups (a test run as root only)
+    std::optional<std::pair<uid_t, gid_t>> user;
+    // Variables set for the run alone, over the test's own environment
+    std::vector<std::pair<std::string, std::string>> environment;
+    int stdinFd = -1;          // descriptor: standard input
+    std::string workingFolder; // where the run starts, when not the test's own
 };
 
 // What a run of the program left behind.
