@@ -240,11 +240,12 @@ TEST(Killed, AtRandomMomentsDuringALargeConversion) {
     std::printf("killed runs: %d of %d had already written the whole document\n", whole, rounds);
 }
 
-// Shows that an input file cut short at any moment of a conversion never ends the
-// run with SIGBUS: it writes the document of the whole file or of what was left
-// of it before it was taken, or no file and "stdin read error.", and exits with 0.
-TEST(InputCutShort, AtRandomMomentsDuringALargeConversion) {
-    const std::string csv = sampleCsv(3'000'000, 7);
+// Shows that an input file of about size bytes cut short at any moment of a
+// conversion never ends the run with SIGBUS nor gives a document of a mixed
+// input: it writes the document of the whole file or of what was left of it
+// before it was taken, or no file and "stdin read error.", and exits with 0.
+void cutShortAtRandomMoments(std::size_t size) {
+    const std::string csv = sampleCsv(size, 7);
     const std::size_t kept = csv.size() / 2;
     const inputFile whole(csv);
     const inputFile shortened(csv.substr(0, kept));
@@ -282,6 +283,16 @@ TEST(InputCutShort, AtRandomMomentsDuringALargeConversion) {
         EXPECT_EQ(folder.names(), expectedNames(true));
     }
     std::printf("cut-short runs: %d of %d wrote no file\n", refused, rounds);
+}
+
+// A file this large is taken in place.
+TEST(InputCutShort, AtRandomMomentsDuringALargeConversion) {
+    cutShortAtRandomMoments(3'000'000);
+}
+
+// A file under a mebibyte is read a part at a time instead.
+TEST(InputCutShort, AtRandomMomentsDuringASmallConversion) {
+    cutShortAtRandomMoments(900'000);
 }
 
 // Shows that two runs writing different documents to one path at the same time

@@ -4,6 +4,7 @@
 // next one, so every part is checked whole and on its own.
 #include "input_reader.h"
 
+#include "file_state.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -27,6 +28,14 @@ inputReader::inputReader(int fd) : fd(fd), mapped(mappedInput::map(fd)) {
         return;
     }
     buffer = std::make_unique_for_overwrite<char[]>(partSize);
+    // A small file, or a large one that could not be mapped: it is checked as the
+    // mapping is, and its bytes are counted against its size.
+    struct stat status {};
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && offset >= 0) {
+        readTaken = status;
+        expected = static_cast<std::size_t>(std::max<off_t>(status.st_size - offset, 0));
+    }
 #ifdef F_SETPIPE_SZ
     // Refused for a descriptor that is no pipe, or above the system's limit: either
     // way the reads work the same.
@@ -53,6 +62,7 @@ std::optional<std::string_view> inputReader::nextBytes() {
         if (got < 0) {
             return std::nullopt;
         }
+        received += static_cast<std::size_t>(got);
         return std::string_view(buffer.get(), kept + static_cast<std::size_t>(got));
     }
 }
@@ -65,8 +75,9 @@ std::optional<std::string_view> inputReader::next() {
             break;
         }
         if (got->size() == kept) {
-            // End of file: a character left unfinished is not UTF-8.
-            failed = kept > 0 || !unchanged();
+            // End of file: a character left unfinished is not UTF-8, and a file
+            // that gave more or fewer bytes than it held was not read as one text.
+            failed = kept > 0 || !unchanged() || (readTaken && received != expected);
             ended = !failed;
             break;
         }
@@ -99,9 +110,17 @@ bool inputReader::readToEnd() {
             return false;
         }
         if (text->empty()) {
-            return true;
+            return unchanged();
         }
     }
+}
+
+bool inputReader::unchanged() const {
+    if (mapped) {
+        return mapped->unchanged();
+    }
+    struct stat now {};
+    return !readTaken || (fstat(fd, &now) == 0 && sameFileState(now, *readTaken));
 }
 
 void drainInput(int fd) {

@@ -214,6 +214,52 @@ TEST(InputReader, AFileRewrittenInPlaceCountsAsChanged) {
     EXPECT_FALSE(input.readToEnd());
 }
 
+// Shows that a small file, which is read rather than taken in place, is held to
+// the same: cut short, grown or rewritten in place while it is read, it gives no
+// text; rewritten after its last read, it counts as changed.
+TEST(InputReader, ASmallFileThatChangesWhileItIsReadGivesNoText) {
+    const std::string bytes = patterned(mappedInput::minimumSize - 100'000);
+    ASSERT_GT(bytes.size(), 2 * inputReader::partSize);
+    enum class change { none, cutShort, grown, rewritten, rewrittenAfterTheEnd };
+    for (const change c : {change::none, change::cutShort, change::grown, change::rewritten,
+                           change::rewrittenAfterTheEnd}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        openFile file(bytes, O_RDWR);
+        inputReader input(file.fd);
+        const std::optional<std::string_view> first = input.next();
+        ASSERT_TRUE(first && first->size() < bytes.size());
+        std::string text(*first);
+        switch (c) {
+        case change::cutShort:
+            ASSERT_EQ(0, ftruncate(file.fd, static_cast<off_t>(bytes.size() / 2)));
+            break;
+        case change::grown:
+            ASSERT_EQ(3, pwrite(file.fd, "abc", 3, static_cast<off_t>(bytes.size())));
+            break;
+        case change::rewritten:
+            ASSERT_EQ(1, pwrite(file.fd, "!", 1, static_cast<off_t>(bytes.size() - 10)));
+            break;
+        default:
+            break;
+        }
+        std::optional<std::string_view> part;
+        while ((part = input.next()) && !part->empty()) {
+            text += *part;
+        }
+        if (c == change::none || c == change::rewrittenAfterTheEnd) {
+            ASSERT_TRUE(part.has_value());
+            EXPECT_TRUE(text == bytes);
+        } else {
+            EXPECT_FALSE(part.has_value()) << "a changed file gave a text";
+        }
+        if (c == change::rewrittenAfterTheEnd) {
+            ASSERT_EQ(1, pwrite(file.fd, "!", 1, 0));
+        }
+        EXPECT_EQ(c == change::none, input.unchanged());
+        EXPECT_EQ(c == change::none, input.readToEnd());
+    }
+}
+
 // Shows that the guard takes only faults of the file it holds: any other SIGBUS
 // goes to the action there was before (here the default, which ends the process;
 // a sanitizer's own handler would otherwise stand there).
