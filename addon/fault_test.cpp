@@ -295,6 +295,56 @@ TEST(InputCutShort, AtRandomMomentsDuringASmallConversion) {
     cutShortAtRandomMoments(900'000);
 }
 
+// Shows that a run under an address-space limit (RLIMIT_AS, set in the child
+// before the program starts) exits with status 0 and says nothing whatever the
+// limit: the earlier file stays, or the whole document is there, and nothing else
+// is left. The limits climb in small steps from where the program cannot even be
+// loaded to where it converts, so that memory runs out at each point in between.
+TEST(MemoryLimit, EveryLimitEndsWithStatusZeroAndTheEarlierFileOrTheDocument) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#endif
+#endif
+    const inputFile input(sampleCsv(20'000, 8));
+    for (const std::string encode : {"UTF-8", "Shift-JIS"}) {
+        SCOPED_TRACE(encode);
+        const std::string document = reference(input.path, encode);
+        int loaded = 0;
+        int refused = 0;
+        int written = 0;
+        constexpr rlim_t step = 64 << 10;
+        for (rlim_t limit = 1 << 20; written < 4 && limit < (rlim_t{1} << 30); limit += step) {
+            SCOPED_TRACE("limit " + std::to_string(limit >> 10) + " KiB");
+            tempFolder folder;
+            ASSERT_TRUE(writeFile(folder / outName, earlier));
+            launch how = conversion(folder / outName, encode, input.path);
+            how.addressSpaceLimit = limit;
+            const runResult end = runPlindar(how);
+            // 127 is the loader's (or a failed exec's) status when the program could
+            // not be mapped at all; the program itself never ends so.
+            if (end.exitStatus == 127) {
+                continue;
+            }
+            ++loaded;
+            EXPECT_EQ(0, end.exitStatus) << end.err;
+            EXPECT_EQ("", end.err);
+            if (checkOutcome(folder, earlier, document)) {
+                ++written;
+            } else {
+                ++refused;
+                written = 0;
+            }
+        }
+        std::printf("%s: %d runs loaded, %d of them wrote no file\n", encode.c_str(), loaded,
+                    refused);
+        EXPECT_GT(refused, 0) << "memory never ran out after the program was loaded";
+        EXPECT_EQ(4, written) << "no limit let the document be written";
+    }
+}
+
 // Shows that two runs writing different documents to one path at the same time
 // leave one of the two documents whole, and no auxiliary file.
 TEST(Concurrent, TwoConversionsToOnePathLeaveOneWholeDocument) {

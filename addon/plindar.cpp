@@ -17,12 +17,54 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <unistd.h>
 
 namespace plindar_core {
 
 namespace {
+
+// What ends the run when even an exception could not be made (the memory for it
+// ran out too) or one was thrown where none may pass: the status stays 0. Nothing
+// has been renamed over the path unless the document was whole by then, and an
+// unnamed auxiliary file goes with the process.
+[[noreturn]] void endQuietly() {
+    drainInput(STDIN_FILENO); // a host writing into the pipe is not cut off
+    _exit(0);
+}
+
+// The run itself, by the arguments.
+void run(int argc, const char* const* argv) {
+    if (const std::optional<std::string> help =
+            terminalHelp(argc, argv, isatty(STDIN_FILENO) == 1)) {
+        // Nothing is read and no file is written; a person sees the text or nothing.
+        (void)writeAll(STDOUT_FILENO, *help);
+        return;
+    }
+    if (argc < 2) {
+        const std::string line = std::string(descriptorLine) + "\n";
+        // The host learns nothing from a failed descriptor write that it would not
+        // learn from the missing line itself.
+        (void)writeAll(STDOUT_FILENO, line);
+        return;
+    }
+    const std::string_view path = argv[1];
+    const std::string_view encode = argc > 2 ? std::string_view(argv[2]) : "UTF-8";
+    std::optional<std::string_view> head = argc > 3 ? std::string_view(argv[3]) : "head";
+    const std::string_view prpty = argc > 4 ? std::string_view(argv[4]) : "none";
+    // Text that is not UTF-8 is no text: such a path, encoding name or style list
+    // gives no file; such a header flag counts as not passed.
+    if (!isValidUtf8(path) || !isValidUtf8(encode) || !isValidUtf8(prpty)) {
+        drainInput(STDIN_FILENO);
+        return;
+    }
+    if (!isValidUtf8(*head)) {
+        head.reset();
+    }
+    plindar addon;
+    addon.saveFile(path, encode, head, prpty);
+}
 
 void reportStdinError() {
     const std::string line = std::string(stdinReadError) + "\n";
@@ -88,34 +130,16 @@ int runCommandLine(int argc, const char* const* argv) {
     // cleaned up and the status stays 0, rather than end the process.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
-    if (const std::optional<std::string> help =
-            terminalHelp(argc, argv, isatty(STDIN_FILENO) == 1)) {
-        // Nothing is read and no file is written; a person sees the text or nothing.
-        (void)writeAll(STDOUT_FILENO, *help);
-        return 0;
-    }
-    if (argc < 2) {
-        const std::string line = std::string(descriptorLine) + "\n";
-        // The host learns nothing from a failed descriptor write that it would not
-        // learn from the missing line itself.
-        (void)writeAll(STDOUT_FILENO, line);
-        return 0;
-    }
-    const std::string_view path = argv[1];
-    const std::string_view encode = argc > 2 ? std::string_view(argv[2]) : "UTF-8";
-    std::optional<std::string_view> head = argc > 3 ? std::string_view(argv[3]) : "head";
-    const std::string_view prpty = argc > 4 ? std::string_view(argv[4]) : "none";
-    // Text that is not UTF-8 is no text: such a path, encoding name or style list
-    // gives no file; such a header flag counts as not passed.
-    if (!isValidUtf8(path) || !isValidUtf8(encode) || !isValidUtf8(prpty)) {
+    std::set_terminate(endQuietly);
+    try {
+        run(argc, argv);
+    } catch (const std::exception&) {
+        // Memory ran out (std::bad_alloc), or the system had no randomness for a
+        // name: no file. The auxiliary file went as the exception left its owner,
+        // so whatever was at the path stays as it was; the host learns the outcome
+        // from the file alone.
         drainInput(STDIN_FILENO);
-        return 0;
     }
-    if (!isValidUtf8(*head)) {
-        head.reset();
-    }
-    plindar addon;
-    addon.saveFile(path, encode, head, prpty);
     return 0;
 }
 

@@ -39,7 +39,8 @@ public:
                       std::optional<std::string_view> head, std::string_view prpty);
 };
 
-// The whole program: argv as the host passes it. Always returns 0, the exit status.
+// The whole program: argv as the host passes it. Always returns 0, the exit status,
+// memory running out included: no file is written then, and nothing is printed.
 int runCommandLine(int argc, const char* const* argv);
 
 } // namespace plindar_core
