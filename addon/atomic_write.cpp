@@ -216,7 +216,7 @@ bool atomicFile::claimNamed() {
     struct stat named {};
     if (fstat(fd.get(), &opened) == 0 &&
         fstatat(folderFd.get(), tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+        sameFile(named, opened)) {
         return true;
     }
     (void)fd.close(); // the descriptor of a file that is gone: nothing to report
