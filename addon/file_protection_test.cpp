@@ -200,6 +200,10 @@ TEST(FileProtectionOwner, GroupThatCannotBeKeptLosesItsBits) {
         how.input = "a,b\n";
         how.user = std::pair{otherUser, otherGroup};
         const auto run = plindar_test::runPlindar(how);
+        if (run.exitStatus == 126 || run.exitStatus == 127) {
+            GTEST_SKIP() << "the built plindar or this folder cannot be reached by uid "
+                         << otherUser << " from where they lie";
+        }
         EXPECT_EQ(0, run.exitStatus);
         struct stat status {};
         ASSERT_EQ(0, stat(path.c_str(), &status));

@@ -431,22 +431,32 @@ TEST(PlindarWrite, LinkToStandardOutputWritesTheDocumentThere) {
 // Shows that the converted document for a pipe is held in /tmp when TMPDIR is
 // empty, relative, missing or not a folder, so that the pipe still gets all of
 // it. /tmp is a tmpfs of the test's own here, which nothing else sees, and it
-// holds nothing afterwards.
+// holds nothing afterwards; a copy of the program runs from there, since the
+// build folder may lie in the /tmp that the tmpfs covers.
 TEST(PlindarWrite, PipeGetsTheDocumentWhateverTmpdirSays) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "a private /tmp can only be mounted as root";
     }
-    const plindar_test::smallFileSystem privateTmp("/tmp", std::size_t{64} << 20);
+    const std::string program = plindar_test::plindarProgram();
+    ASSERT_FALSE(program.empty());
+    const plindar_test::smallFileSystem privateTmp("/tmp", std::size_t{256} << 20);
     if (!privateTmp.failure().empty()) {
         GTEST_SKIP() << "no private /tmp can be mounted here (" << privateTmp.failure() << ")";
     }
     const plindar_test::temporaryFolderSetting inTmp("/tmp");
     tempFolder folder;
+    const std::string copy = folder / "plindar";
+    ASSERT_TRUE(writeFile(copy, program));
+    ASSERT_EQ(0, chmod(copy.c_str(), 0755));
     ASSERT_EQ(0, mkfifo((folder / "pipe").c_str(), 0600));
     ASSERT_TRUE(writeFile(folder / "a-file", ""));
     ASSERT_TRUE(std::filesystem::create_directories(folder / "relative/tmp"));
     const std::string csv = "h\nりんご,1\n";
-    expectQuietRun(runPlindar({folder / "file.html", "EUC"}, csv));
+    plindar_test::launch toFile;
+    toFile.args = {folder / "file.html", "EUC"};
+    toFile.input = csv;
+    toFile.program = copy;
+    expectQuietRun(plindar_test::runPlindar(toFile));
     const std::optional<std::string> document = readFile(folder / "file.html");
     ASSERT_TRUE(document.has_value());
     for (const std::string& value :
@@ -457,6 +467,7 @@ TEST(PlindarWrite, PipeGetsTheDocumentWhateverTmpdirSays) {
         how.args = {folder / "pipe", "EUC"};
         how.input = csv;
         how.environment = {{"TMPDIR", value}};
+        how.program = copy;
         how.workingFolder = folder.path(); // where the relative folder would be found
         const auto run = plindar_test::runPlindar(how);
         expectQuietRun(run);

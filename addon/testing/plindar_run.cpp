@@ -110,7 +110,7 @@ plindarRun::plindarRun(const launch& how) {
         }
         return; // the pipe's ends, if any, go with the destructor
     }
-    std::vector<std::string> args = {plindarBinary};
+    std::vector<std::string> args = {how.program.empty() ? plindarBinary : how.program};
     args.insert(args.end(), how.args.begin(), how.args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -246,6 +246,10 @@ runResult plindarRun::finish() {
     }
     pid = -1;
     return std::move(result);
+}
+
+std::string plindarProgram() {
+    return readFile(plindarBinary).value_or(std::string());
 }
 
 runResult runPlindar(const launch& how) {

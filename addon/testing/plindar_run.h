@@ -40,6 +40,7 @@ struct launch {
     std::optional<std::pair<uid_t, gid_t>> user;
     // Variables set for the run alone, over the test's own environment
     std::vector<std::pair<std::string, std::string>> environment;
+    std::string program;       // a copy of the built plindar to run in its place, when not empty
     int stdinFd = -1;          // descriptor: standard input
     std::string workingFolder; // where the run starts, when not the test's own
 };
@@ -92,6 +93,10 @@ private:
 // every piece went in. The wait ends as soon as the pipe is emptied, by the reader
 // or by whoever takes what it left.
 bool writeInReads(int fd, const std::vector<std::string_view>& pieces);
+
+// The bytes of the built plindar, for a test that runs a copy where the build
+// folder cannot be seen (under a private /tmp, say).
+std::string plindarProgram();
 
 // Runs plindar as described, to its end.
 runResult runPlindar(const launch& how);
