@@ -1,5 +1,6 @@
 // The settings read at launch, the install pass and the uninstall pass.
 #include "installer_session.h"
+#include "enable_flag.h"
 #include "install_leftovers.h"
 #include "installer_item.h"
 #include "installer_pref.h"
@@ -11,9 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString ticked = QStringLiteral("1");
-const QString unticked = QStringLiteral("0");
 
 // The failure lines a sheet's message holds at most, so that its buttons
 // stay on the screen however many add-ons failed.
@@ -169,12 +167,12 @@ void installerSession::itemInstallPre() {
         }
         switch (check->action) {
         case planAction::keep:
-            listCntl->setAddonEnbl(preCount, unticked);
+            listCntl->setAddonEnbl(preCount, untickedFlag);
             account.record(preCount, check->name, addonOutcome::kept);
             break;
         case planAction::ask:
             // Suspended here; the answer's end handler goes on after this add-on.
-            showAlertSheet(QString::number(preCount));
+            showAlertSheet(preCount);
             return;
         case planAction::installNew:
         case planAction::replace:
@@ -188,12 +186,12 @@ void installerSession::itemInstallPre() {
 }
 
 std::optional<planEntry> installerSession::installCheck(qint64 index, const QString& itemFolder) {
-    if (listCntl->getAddonEnbl(index) != ticked) {
+    if (!isTicked(listCntl->getAddonEnbl(index))) {
         return std::nullopt;
     }
     const QString name = listCntl->getAddonName(index);
-    const qint64 exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
-    switch (decideReplace(instKind, exists)) {
+    const itemExistsResult exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
+    switch (decideReplace(replacePolicyOf(instKind), exists)) {
     case replaceDecision::untick:
         return planEntry{index, name, planAction::keep};
     case replaceDecision::ask:
@@ -202,29 +200,31 @@ std::optional<planEntry> installerSession::installCheck(qint64 index, const QStr
         break;
     }
     return planEntry{index, name,
-                     exists == itemMissing ? planAction::installNew : planAction::replace};
+                     exists == itemExistsResult::itemMissing ? planAction::installNew
+                                                             : planAction::replace};
 }
 
 QString installerSession::installerItemFolder() const {
     return locateInstallerItem(services);
 }
 
-qint64 installerSession::itemExists(const QString& name, const QString& source) {
+itemExistsResult installerSession::itemExists(const QString& name, const QString& source) {
     // The doubled "/" names the same item as destFullPath followed by name.
     const QString destination = destFullPath + QLatin1Char('/') + name;
     if (!services.fileExists(destination)) {
-        return itemMissing;
+        return itemExistsResult::itemMissing;
     }
     const std::optional<QDateTime> installed = services.creationDate(destination);
     const std::optional<QDateTime> offered = services.creationDate(source);
     if (!installed || !offered) {
-        return installedAsNewOrOlder;
+        return itemExistsResult::installedAsNewOrOlder;
     }
-    return *offered < *installed ? installedNewer : installedAsNewOrOlder;
+    return *offered < *installed ? itemExistsResult::installedNewer
+                                 : itemExistsResult::installedAsNewOrOlder;
 }
 
-void installerSession::showAlertSheet(QString index) {
-    const QString name = listCntl->getAddonName(index.toLongLong());
+void installerSession::showAlertSheet(qint64 index) {
+    const QString name = listCntl->getAddonName(index);
     const QLocale locale;
     auto dateOf = [&](const QString& path) {
         const std::optional<QDateTime> date = services.creationDate(path);
@@ -248,14 +248,10 @@ void installerSession::showAlertSheet(QString index) {
     showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
 }
 
-void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) {
+void installerSession::runAlertSheetDidEnd(int returnCode, qint64 contextInfo) {
     if (returnCode == alertDefaultReturn) {
-        bool isNumber = false;
-        const qint64 index = contextInfo.toLongLong(&isNumber);
-        if (isNumber) {
-            listCntl->setAddonEnbl(index, unticked);
-            account.record(index, listCntl->getAddonName(index), addonOutcome::kept);
-        }
+        listCntl->setAddonEnbl(contextInfo, untickedFlag);
+        account.record(contextInfo, listCntl->getAddonName(contextInfo), addonOutcome::kept);
     }
     ++preCount;
     itemInstallPre();
@@ -298,7 +294,7 @@ void installerSession::beginCopies() {
     copiedCount = 0;
     copyTotal = 0;
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        copyTotal += listCntl->getAddonEnbl(index) == ticked ? 1 : 0;
+        copyTotal += isTicked(listCntl->getAddonEnbl(index)) ? 1 : 0;
     }
     copyNext();
 }
@@ -308,7 +304,7 @@ void installerSession::beginCopies() {
 // each in turn here. Ends the pass after the last one.
 void installerSession::copyNext() {
     for (; postCount < listCntl->getAddonCount(); ++postCount) {
-        if (listCntl->getAddonEnbl(postCount) != ticked) {
+        if (!isTicked(listCntl->getAddonEnbl(postCount))) {
             continue;
         }
         auto job = std::make_shared<copyJob>();
@@ -463,7 +459,7 @@ void installerSession::itemUninstall() {
 }
 
 std::optional<planEntry> installerSession::uninstallCheck(qint64 index) {
-    if (listCntl->getAddonEnbl(index) != ticked) {
+    if (!isTicked(listCntl->getAddonEnbl(index))) {
         return std::nullopt;
     }
     const QString name = listCntl->getAddonName(index);

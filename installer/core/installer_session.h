@@ -87,17 +87,18 @@ public:
     std::optional<planEntry> installCheck(qint64 index, const QString& itemFolder);
     // The installer item folder, searched afresh as the passes search it.
     QString installerItemFolder() const;
-    // -1 when nothing of name is in the destination folder, 0 when the
-    // installed item has a later creation date than source, else 1 (also
-    // when either date cannot be read: the copy then decides).
-    qint64 itemExists(const QString& name, const QString& source);
-    // Shows the replace question for the add-on at index (decimal text),
-    // naming the add-on and the dates of the installed and the offered copy.
-    void showAlertSheet(QString index);
-    // End handler of the replace question: alertDefaultReturn ("Don't
-    // Replace") unticks the add-on at contextInfo; then the check phase goes
-    // on with the next add-on.
-    void runAlertSheetDidEnd(int returnCode, QString contextInfo);
+    // itemMissing (-1) when nothing of name is in the destination folder,
+    // installedNewer (0) when the installed item has a later creation date
+    // than source, else installedAsNewOrOlder (1), also when either date
+    // cannot be read: the copy then decides.
+    itemExistsResult itemExists(const QString& name, const QString& source);
+    // Shows the replace question for the add-on at index, naming the add-on
+    // and the dates of the installed and the offered copy.
+    void showAlertSheet(qint64 index);
+    // End handler of the replace question, for the add-on at index
+    // contextInfo: alertDefaultReturn ("Don't Replace") unticks it; then the
+    // check phase goes on with the next add-on.
+    void runAlertSheetDidEnd(int returnCode, qint64 contextInfo);
     // The copy phase: creates the destination folder where missing, copies
     // every ticked add-on, shows the end notice and sets finFlg; with a
     // copyThread, it returns at once and goes on as each copy comes back.

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
@@ -154,11 +155,11 @@ void VESKAInstallerAppDelegate::nextBtnPushed(QObject*) {
 
 void VESKAInstallerAppDelegate::selectKind(QObject*) {
     const qint64 row = selectedRow(ui->instRows);
-    qint64 code = 0;
+    messageCode code = kindPageMessage;
     if (row == 0) {
-        code = 11;
+        code = installListMessage;
     } else if (row == 1) {
-        code = 12;
+        code = uninstallListMessage;
     } else {
         return;
     }
@@ -264,10 +265,13 @@ void VESKAInstallerAppDelegate::showCopyProgress() {
         return;
     }
     const QLocale locale;
-    ui->byteProgressBar->setValue(static_cast<int>(copied * 1000 / total));
-    ui->byteProgressBar->setFormat(
+    // The bar's range is the form's; the copy's bytes are spread over it.
+    QProgressBar* bar = ui->byteProgressBar;
+    bar->setValue(bar->minimum() +
+                  static_cast<int>(copied * (bar->maximum() - bar->minimum()) / total));
+    bar->setFormat(
         tr("%1 of %2").arg(locale.formattedDataSize(copied), locale.formattedDataSize(total)));
-    ui->byteProgressBar->show();
+    bar->show();
 }
 
 void VESKAInstallerAppDelegate::showPassEnded() {
@@ -304,7 +308,7 @@ void VESKAInstallerAppDelegate::pageMove() {
     case 0:
         ui->prevButton->setEnabled(false);
         ui->nextButton->setEnabled(true);
-        messageText(0);
+        messageText(kindPageMessage);
         break;
     case 1:
         ui->prevButton->setEnabled(true);
@@ -314,7 +318,7 @@ void VESKAInstallerAppDelegate::pageMove() {
     case 2:
         ui->prevButton->setEnabled(true);
         ui->nextButton->setEnabled(false);
-        messageText(selectedRow(ui->instRows) == 0 ? 21 : 22);
+        messageText(selectedRow(ui->instRows) == 0 ? installStartMessage : uninstallStartMessage);
         // Without a usable settings file there is no destination folder to
         // work on; destPathField tells why.
         ui->instButton->setEnabled(canRunPass());
@@ -341,29 +345,29 @@ void VESKAInstallerAppDelegate::messageText(qint64 code) {
     const QString nextLine = tr("If it may, please push \"next\" button.");
     const QString checkLine = tr("Verify that the necessary item is checked.");
     switch (code) {
-    case 0:
+    case kindPageMessage:
         setFieldText(ui->messageSpace,
                      nextLine + '\n' +
                          tr("Installation does not start yet, if pushing the button."));
         break;
-    case 11:
+    case installListMessage:
         setFieldText(ui->messageSpace,
                      checkLine + '\n' + nextLine + '\n' +
                          tr("Installation does not start yet, if pushing the button."));
         break;
-    case 12:
+    case uninstallListMessage:
         setFieldText(ui->messageSpace,
                      checkLine + '\n' + nextLine + '\n' +
                          tr("Uninstallation does not start yet, if pushing the button."));
         break;
-    case 21:
+    case installStartMessage:
         ui->instButton->setText(tr("Install"));
         setFieldText(ui->noticeSpace,
                      tr("When the \"Install\" button is pushed, installation starts.") + "\n\n" +
                          tr("To discontinue installation, push \"Done\" button under the left."));
         setFieldText(ui->messageSpace, QString());
         break;
-    case 22:
+    case uninstallStartMessage:
         ui->instButton->setText(tr("Uninstall"));
         setFieldText(ui->noticeSpace,
                      tr("When the \"Uninstall\" button is pushed, uninstallation starts.") +

@@ -17,6 +17,16 @@ class wizardWindow;
 class optionPanel;
 } // namespace Ui
 
+// The codes of messageText: the page that its texts go with, and on pages 1
+// and 2 the kind of work chosen.
+enum messageCode : qint64 {
+    kindPageMessage = 0,        // page 0, where install or uninstall is chosen
+    installListMessage = 11,    // page 1, install chosen
+    uninstallListMessage = 12,  // page 1, uninstall chosen
+    installStartMessage = 21,   // page 2, install chosen
+    uninstallStartMessage = 22, // page 2, uninstall chosen
+};
+
 // Builds the window from the form at construction (the window layout), with
 // its own add-on list in listCntl, still empty and hidden. The front end
 // then fills the list (listCntl->getInstallerItem()), shows window and runs
@@ -79,7 +89,7 @@ public:
     // add-on (planInstall or planUninstall, by the row of instMatrix, under
     // instKind), its counts above. While a pass runs its plan stays shown.
     void showPlan();
-    // Sets the texts of message code 0, 11, 12, 21 or 22; other codes do nothing.
+    // Sets the texts of a messageCode; any other number does nothing.
     void messageText(qint64 code);
     // Shows the quit question on window.
     void quitAlertSheet();
