@@ -114,11 +114,11 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     timedSheetHost host(window, clock);
-    delegate.sheetHost = &host;
+    delegate.session.sheetHost = &host;
     const double before = peakMegabytes();
 
     const qint64 passNs = clock.nsecsElapsed();
-    delegate.itemInstall();
+    delegate.session.itemInstall();
     // The copies run on the window's copy thread; the notice comes after them.
     QElapsedTimer limit;
     limit.start();
@@ -137,7 +137,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::printf("failures: %lld listed in the notice's pass\n",
-                static_cast<long long>(delegate.installFailures.size()));
+                static_cast<long long>(delegate.session.installFailures.size()));
     std::printf("copy phase: %.1f ms\n", static_cast<double>(host.begunNs - passNs) / 1e6);
     std::printf("notice shown (begun to first paint): %.1f ms\n",
                 millisecondsSince(clock, host.begunNs));

@@ -34,11 +34,6 @@ struct installerSession::copyJob {
 installerSession::installerSession(desktopServices& services, QObject* parent)
     : QObject(parent), services(services) {}
 
-void installerSession::showDestPath(const QString& text) {
-    // The core has no window; a front end shows the text where it wants.
-    Q_UNUSED(text);
-}
-
 void installerSession::showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd) {
     // The end handler may run after the window closed the session down.
     QPointer<installerSession> self(this);
@@ -86,7 +81,7 @@ void installerSession::loadInstallerPref() {
     if (const QString* subfolder = std::get_if<QString>(&parsed)) {
         destPath = *subfolder;
         destFullPath = destinationFolderPath(services.homePath(), destPath);
-        showDestPath(destFullPath);
+        emit destPathLoaded(destFullPath);
         return;
     }
     QString why;
@@ -117,7 +112,7 @@ void installerSession::loadInstallerPref() {
         break;
     }
     prefProblemText = tr("The settings file \"_pref\" cannot be used: %1").arg(why);
-    showDestPath(prefProblemText);
+    emit destPathLoaded(prefProblemText);
 }
 
 const copyProgress* installerSession::copyInHand() const {

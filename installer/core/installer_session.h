@@ -1,7 +1,8 @@
 // The installer's state and its work: the settings file read at launch, the
 // install pass with its replace question, and the uninstall pass. No widget
-// here: the window is reached through the alert sheets, showDestPath and the
-// add-on list, so that any front end can drive the passes.
+// here: a front end owns a session, sets its list and sheets, and follows it
+// through its signals, so that the window and the command line drive the
+// passes alike.
 #pragma once
 #include "alert_sheet.h"
 #include "copy_worker.h"
@@ -69,9 +70,10 @@ public:
     // changing nothing, when copyThread has no work of the pass in hand.
     bool stopPass();
 
-    // Reads the settings file and fills destPath and destFullPath, then shows
-    // destFullPath through showDestPath. An unusable file leaves both empty,
-    // sets prefProblemText and shows that text instead. Call once, at launch.
+    // Reads the settings file and fills destPath and destFullPath, then
+    // emits destPathLoaded with destFullPath. An unusable file leaves both
+    // empty, sets prefProblemText and emits that text instead. Call once, at
+    // launch.
     void loadInstallerPref();
 
     // The install pass: preCount to 0, then the check phase. Does nothing
@@ -145,6 +147,10 @@ public:
     passAccount account;
 
 signals:
+    // loadInstallerPref has read the settings file: text is destFullPath, or
+    // prefProblemText when the file cannot be used; the window shows it in
+    // its destPathField.
+    void destPathLoaded(const QString& text);
     // A pass has ended (finFlg is set) and account is complete; its closing
     // sheet, if any, may still be open.
     void passEnded();
@@ -154,10 +160,6 @@ signals:
     // The copy phase begins the copy of the add-on name, after position of
     // its total ticked add-ons.
     void copyBegun(qint64 position, qint64 total, const QString& name);
-
-protected:
-    // Shows text in the window's destPathField; the core's own does nothing.
-    virtual void showDestPath(const QString& text);
 
 private:
     struct copyJob;

@@ -113,7 +113,7 @@ void wizardDriver::answerSheet(const char* buttonName) {
 }
 
 void wizardDriver::waitForPassEnd() {
-    QVERIFY(runEventsUntilOtherThread([this] { return !delegate->passRunning(); }));
+    QVERIFY(runEventsUntilOtherThread([this] { return !delegate->session.passRunning(); }));
     settle();
 }
 
