@@ -104,7 +104,7 @@ int commandLine::install(const commandRequest& request) {
     }
     session.instKind = request.instKind;
     if (request.dryRun) {
-        printPlan(planInstall(session), request);
+        printPlan(session.planInstall(), request);
         return commandDone;
     }
 
@@ -131,7 +131,7 @@ int commandLine::uninstall(const commandRequest& request) {
         return commandRefused;
     }
     if (request.dryRun) {
-        printPlan(planUninstall(session), request);
+        printPlan(session.planUninstall(), request);
         return commandDone;
     }
     answeringSheetHost answers(alertDefaultReturn);

@@ -467,3 +467,32 @@ std::optional<planEntry> installerSession::uninstallCheck(qint64 index) {
 bool installerSession::moveFileToTrash(const QString& path, QString* reason) {
     return services.moveToTrash(path, reason);
 }
+
+passPlan installerSession::planInstall() {
+    passPlan plan;
+    if (!canRunPass() || !listCntl) {
+        return plan;
+    }
+    // Where the destination folder is missing the pass skips its check phase;
+    // the check finds nothing installed there either and gives installNew.
+    const QString itemFolder = installerItemFolder();
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
+        if (std::optional<planEntry> entry = installCheck(index, itemFolder)) {
+            plan.entries.push_back(std::move(*entry));
+        }
+    }
+    return plan;
+}
+
+passPlan installerSession::planUninstall() {
+    passPlan plan;
+    if (!canRunPass() || !listCntl) {
+        return plan;
+    }
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
+        if (std::optional<planEntry> entry = uninstallCheck(index)) {
+            plan.entries.push_back(std::move(*entry));
+        }
+    }
+    return plan;
+}

@@ -132,6 +132,17 @@ public:
     // ticked and its file is in the destination folder, else nothing (passed
     // over). Changes nothing; the pass and planUninstall decide through it.
     std::optional<planEntry> uninstallCheck(qint64 index);
+
+    // The plan of the install pass for the list under instKind: every
+    // ticked add-on, as its check phase would decide it. Asks nothing and
+    // changes nothing, neither flags nor files; empty when canRunPass() is
+    // false or listCntl is not set.
+    passPlan planInstall();
+    // The plan of the uninstall pass: every ticked add-on whose file is in
+    // the destination folder, to the Trash; the others are passed over, as
+    // the pass passes them over. Empty when canRunPass() is false or
+    // listCntl is not set.
+    passPlan planUninstall();
     // Moves the file at path to the Trash and returns once it is there;
     // false, with the reason in *reason when given, when it is not.
     bool moveFileToTrash(const QString& path, QString* reason = nullptr);

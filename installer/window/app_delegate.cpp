@@ -295,7 +295,7 @@ void VESKAInstallerAppDelegate::showPlan() {
         return;
     }
     const bool install = selectedRow(ui->instRows) == 0;
-    const passPlan plan = install ? planInstall(session) : planUninstall(session);
+    const passPlan plan = install ? session.planInstall() : session.planUninstall();
     setFieldText(ui->planCounts,
                  passReport::planCounts(plan, install ? passKind::install : passKind::uninstall));
     QList<QTreeWidgetItem*> rows;

@@ -137,7 +137,7 @@ void wizardPassTest::planFollowsTicksKindAndPolicy() {
              "To install: 1, to replace: 1, to keep: 0, to ask: 1.");
     QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Ask", "beta: Replace"}));
     QStringList fromCore;
-    for (const planEntry& entry : planInstall(delegate->session).entries) {
+    for (const planEntry& entry : delegate->session.planInstall().entries) {
         fromCore << entry.name + ": " + passReport::actionName(entry.action);
     }
     QCOMPARE(planRows(), fromCore);
