@@ -1,8 +1,7 @@
 // Shows the install pass on real files under the temporary home: the check
 // phase with its replace policy and questions, then the copy phase and the
 // end notice.
-#include "installer_session.h"
-#include "test_support.h"
+#include "install_fixture.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -13,56 +12,7 @@
 
 namespace {
 
-const QDateTime sourceDate = QDateTime(QDate(2021, 3, 4), QTime(10, 0), Qt::UTC);
-
-// Real services that count the one-second waits instead of waiting.
-class countingServices : public desktopServices {
-public:
-    int waits = 0;
-    void waitOneSecond() override { ++waits; }
-};
-
-class InstallPassTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(testHome() + "/Library").removeRecursively());
-        services.setBundlePath(root.path() + "/VESKAInstaller");
-        writeFile(items + "_pref", prefBytes("Host", "Host:Add-ons"));
-        session.listCntl = &list;
-        session.sheetHost = &sheets;
-        session.loadInstallerPref();
-        ASSERT_EQ(session.destFullPath, dest);
-    }
-    void TearDown() override { QDir(testHome() + "/Library").removeRecursively(); }
-
-    // An add-on offered in the installer item folder.
-    void offer(const QString& name, const QByteArray& bytes, const QDateTime& date = sourceDate) {
-        writeFile(items + name, bytes);
-        setFileDate(items + name, date);
-    }
-    // A copy already installed in the destination folder.
-    void install(const QString& name, const QByteArray& bytes, const QDateTime& date) {
-        writeFile(dest + name, bytes);
-        setFileDate(dest + name, date);
-    }
-    // Fills the list and starts the pass, as the start button does.
-    void startPass() {
-        list.getInstallerItem();
-        session.itemInstall();
-    }
-    bool endNoticeShown() const {
-        return !sheets.sheets.empty() && sheets.last().texts.title == "Execution Finished.";
-    }
-
-    QTemporaryDir root{testHome() + "/install-XXXXXX"};
-    const QString items = root.path() + "/Installer Item/";
-    const QString dest = testHome() + "/Library/Application Support/Host/Add-ons/";
-    countingServices services;
-    listController list{services};
-    recordingSheetHost sheets;
-    installerSession session{services};
-};
+class InstallPassTest : public installFixture {};
 
 enum class relation { missing, newer, same, older };
 
@@ -137,66 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Table, InstallPolicyTest, testing::Values(
     policyCase{5,          relation::newer,   0,           false, true},
     policyCase{99,         relation::older,   0,           false, true}));
 // clang-format on
-
-// Shows the replace question and the end notice with their exact texts.
-TEST_F(InstallPassTest, SheetTextsAreExact) {
-    offer("Tool", "new");
-    install("Tool", "old", sourceDate.addDays(1));
-    startPass();
-    ASSERT_EQ(sheets.sheets.size(), 1u);
-    const alertSheetTexts& question = sheets.last().texts;
-    EXPECT_EQ(question.title, "Same name new version exists. Replace it?");
-    EXPECT_EQ(question.defaultButton, "Don't Replace");
-    EXPECT_EQ(question.alternateButton, QString());
-    EXPECT_EQ(question.otherButton, "Replace");
-    EXPECT_EQ(question.message, "If select replace, old one replace the new one.");
-    EXPECT_EQ(question.escapeButton, std::nullopt);
-    // The dates in the locale's short form, the installed one first.
-    const QLocale locale;
-    EXPECT_EQ(question.informativeText,
-              "Add-on: Tool\nInstalled copy dated: " +
-                  locale.toString(sourceDate.addDays(1).toLocalTime(), QLocale::ShortFormat) +
-                  "\nOffered copy dated: " +
-                  locale.toString(sourceDate.toLocalTime(), QLocale::ShortFormat));
-    ASSERT_TRUE(sheets.answer(replace));
-    const alertSheetTexts& notice = sheets.last().texts;
-    EXPECT_EQ(notice.title, "Execution Finished.");
-    EXPECT_EQ(notice.defaultButton, "OK");
-    EXPECT_EQ(notice.alternateButton, QString());
-    EXPECT_EQ(notice.otherButton, QString());
-    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
-    EXPECT_EQ(notice.informativeText, "Installed: 0, replaced: 1, kept: 0, failed: 0.");
-    EXPECT_EQ(notice.detailedText, "Replaced:\n  Tool");
-    EXPECT_EQ(notice.escapeButton, alertDefaultReturn);
-    // finFlg is set as the notice is shown, before it is closed.
-    EXPECT_TRUE(session.finFlg);
-    EXPECT_TRUE(sheets.answer(alertDefaultReturn));
-    EXPECT_EQ(sheets.pendingCount(), 0);
-}
-
-// Shows the end notice's counts and its details, which list every add-on
-// under what was done with it, and the failures with their reasons.
-TEST_F(InstallPassTest, NoticeCountsEachOutcome) {
-    offer("A", "new");
-    offer("B", "new");
-    offer("C", "new");
-    offer("D", "new");
-    install("B", "old", sourceDate.addDays(-1));
-    install("C", "old", sourceDate.addDays(1));
-    list.getInstallerItem();
-    ASSERT_TRUE(QFile::remove(items + "D"));
-    session.itemInstall();
-    ASSERT_TRUE(sheets.answer(dontReplace)); // C, whose installed copy is newer
-    ASSERT_TRUE(endNoticeShown());
-    const alertSheetTexts& notice = sheets.last().texts;
-    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
-    EXPECT_EQ(notice.informativeText,
-              "Installed: 1, replaced: 1, kept: 1, failed: 1.\n"
-              "Could not install \"D\": the copy failed (No such file or directory).");
-    EXPECT_EQ(notice.detailedText,
-              "Installed:\n  A\nReplaced:\n  B\nKept:\n  C\nFailed:\n"
-              "  Could not install \"D\": the copy failed (No such file or directory).");
-}
 
 // Shows two questions one after the other in list order, each answer
 // applied to its own add-on, and no copy before the last answer.
@@ -399,39 +289,6 @@ TEST_F(InstallPassTest, FailedCopyKeepsInstalledCopy) {
     EXPECT_EQ(session.installFailures.size(), 1);
     EXPECT_TRUE(session.finFlg);
 }
-
-class FailureCountTest : public InstallPassTest, public testing::WithParamInterface<int> {};
-
-// Shows that the end notice names at most ten add-ons that could not be
-// installed, says how many more there are, and holds every one of them in
-// its details. The failures are real: a file stands where their folder goes.
-TEST_P(FailureCountTest, NoticeNamesAtMostTen) {
-    const int failures = GetParam();
-    for (int i = 0; i < failures; ++i) {
-        offer(QString::asprintf("Sub/Tool%02d", i), "tool");
-    }
-    writeFile(dest + "Sub", "a file where the folder goes");
-    startPass();
-    ASSERT_TRUE(endNoticeShown());
-    QStringList expected;
-    for (int i = 0; i < failures; ++i) {
-        expected << QString::asprintf("Could not install \"Sub/Tool%02d\": its folder could not be "
-                                      "created.",
-                                      i);
-    }
-    EXPECT_EQ(session.installFailures, expected);
-    const alertSheetTexts& notice = sheets.last().texts;
-    QStringList shown = {QString("Installed: 0, replaced: 0, kept: 0, failed: %1.").arg(failures)};
-    shown << expected.mid(0, 10);
-    if (failures > 10) {
-        shown << QString("And %1 more: see the details.").arg(failures - 10);
-    }
-    EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
-    EXPECT_EQ(notice.informativeText, shown.join('\n'));
-    EXPECT_EQ(notice.detailedText, "Failed:\n  " + expected.join("\n  "));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, FailureCountTest, testing::Values(1, 10, 11, 60));
 
 // Shows that an add-on whose source vanished after the scan is reported and
 // the others are installed.

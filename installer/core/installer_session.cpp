@@ -5,19 +5,11 @@
 #include "installer_item.h"
 #include "installer_pref.h"
 #include "pass_report.h"
+#include "pass_sheets.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-
-// The failure lines a sheet's message holds at most, so that its buttons
-// stay on the screen however many add-ons failed.
-constexpr qsizetype shownFailureLines = 10;
-
-} // namespace
 
 // One piece of the copy phase's file work: what it works on and, once it is
 // back, what came of it. Shared by the session and copyThread; the session
@@ -52,20 +44,6 @@ void installerSession::showSheet(const alertSheetTexts& texts, std::function<voi
 
 bool installerSession::canRunPass() const {
     return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
-}
-
-// Puts counts and then the first failure lines into the texts' informative
-// text, a line each, saying how many more failures there are when there are
-// more; the details list every add-on of the account.
-void installerSession::setAccountTexts(alertSheetTexts& texts, const QString& counts,
-                                       const QStringList& failures) const {
-    QStringList lines = {counts};
-    lines << failures.mid(0, shownFailureLines);
-    if (failures.size() > shownFailureLines) {
-        lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
-    }
-    texts.informativeText = lines.join(QLatin1Char('\n'));
-    texts.detailedText = passReport::accountLists(account);
 }
 
 void installerSession::loadInstallerPref() {
@@ -220,26 +198,10 @@ itemExistsResult installerSession::itemExists(const QString& name, const QString
 
 void installerSession::showAlertSheet(qint64 index) {
     const QString name = listCntl->getAddonName(index);
-    const QLocale locale;
-    auto dateOf = [&](const QString& path) {
-        const std::optional<QDateTime> date = services.creationDate(path);
-        return date ? locale.toString(*date, QLocale::ShortFormat) : tr("unknown");
-    };
-    const alertSheetTexts texts{
-        .title = tr("Same name new version exists. Replace it?"),
-        .defaultButton = tr("Don't Replace"),
-        .alternateButton = QString(),
-        .otherButton = tr("Replace"),
-        .message = tr("If select replace, old one replace the new one."),
-        // None: either answer decides which copy stays, so it takes a press.
-        .escapeButton = std::nullopt,
-        // The same paths as itemExists compares.
-        .informativeText =
-            tr("Add-on: %1").arg(name) + QLatin1Char('\n') +
-            tr("Installed copy dated: %1").arg(dateOf(destFullPath + QLatin1Char('/') + name)) +
-            QLatin1Char('\n') +
-            tr("Offered copy dated: %1")
-                .arg(dateOf(installerItemFolder() + QLatin1Char('/') + name))};
+    // The same paths as itemExists compares.
+    const alertSheetTexts texts = passSheets::replaceQuestion(
+        name, services.creationDate(destFullPath + QLatin1Char('/') + name),
+        services.creationDate(installerItemFolder() + QLatin1Char('/') + name));
     showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
 }
 
@@ -402,15 +364,8 @@ bool installerSession::fileDeleteAndCopy(const QString& path, const QString& nam
 }
 
 void installerSession::endExecAlertSheet() {
-    alertSheetTexts texts{.title = tr("Execution Finished."),
-                          .defaultButton = tr("OK"),
-                          .alternateButton = QString(),
-                          .otherButton = QString(),
-                          .message = tr("Push Done Button to Terminate This Application."),
-                          .escapeButton = alertDefaultReturn};
-    setAccountTexts(texts, passReport::accountCounts(account), installFailures);
     // The notice only closes; there is nothing to go on with.
-    showSheet(texts, nullptr);
+    showSheet(passSheets::endNotice(account, installFailures), nullptr);
 }
 
 void installerSession::itemUninstall() {
@@ -437,18 +392,7 @@ void installerSession::itemUninstall() {
     }
     finFlg = true;
     // One notice, whatever came of it: with the files that stayed, if any.
-    alertSheetTexts texts{.title = trashFailures.isEmpty()
-                                       ? tr("Execution Finished.")
-                                       : tr("Some files could not be moved to the Trash."),
-                          .defaultButton = tr("OK"),
-                          .alternateButton = QString(),
-                          .otherButton = QString(),
-                          .message = tr("Push Done Button to Terminate This Application."),
-                          .escapeButton = alertDefaultReturn};
-    setAccountTexts(
-        texts, tr("%1 add-ons were moved to the Trash.").arg(account.count(addonOutcome::trashed)),
-        trashFailures);
-    showSheet(texts, nullptr);
+    showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
     running = false;
     emit passEnded();
 }

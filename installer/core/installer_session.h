@@ -176,8 +176,6 @@ private:
     struct copyJob;
 
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
-    void setAccountTexts(alertSheetTexts& texts, const QString& counts,
-                         const QStringList& failures) const;
     void beginCopies();
     void copyNext();
     void recordCopy(const copyJob& job);
