@@ -11,20 +11,10 @@
 #include <QPointer>
 #include <QTimer>
 
-// One piece of the copy phase's file work: what it works on and, once it is
-// back, what came of it. Shared by the session and copyThread; the session
-// reads the results only after the work is back.
-struct installerSession::copyJob {
-    qint64 index = -1; // -1: the preparation of the destination folder
-    QString name;
-    bool wasInstalled = false;
-    bool done = false;
-    QString reason;
-    copyProgress progress;
-};
-
 installerSession::installerSession(desktopServices& services, QObject* parent)
-    : QObject(parent), services(services) {}
+    : QObject(parent), copies(services, account), services(services) {
+    connect(&copies, &copyPhase::copyBegun, this, &installerSession::copyBegun);
+}
 
 void installerSession::showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd) {
     // The end handler may run after the window closed the session down.
@@ -94,27 +84,11 @@ void installerSession::loadInstallerPref() {
 }
 
 const copyProgress* installerSession::copyInHand() const {
-    return inHand ? &inHand->progress : nullptr;
+    return copies.copyInHand();
 }
 
 bool installerSession::stopPass() {
-    if (!inHand) {
-        return false;
-    }
-    stopping = true;
-    inHand->progress.cancelled = true;
-    return true;
-}
-
-// Called once the work in hand is back.
-bool installerSession::endIfStopped() {
-    if (!stopping) {
-        return false;
-    }
-    stopping = false;
-    running = false;
-    emit passStopped();
-    return true;
+    return copies.stop();
 }
 
 void installerSession::itemInstall() {
@@ -220,147 +194,18 @@ void installerSession::itemInstallPost() {
     }
     running = true;
     installFailures.clear();
-    const QString folder = destFullPath;
-    desktopServices* files = &services;
-    auto prepare = [folder, files] {
-        // A folder that cannot be made shows in the reason of each copy below.
-        if (!files->fileExists(folder)) {
-            files->createDirectory(folder);
+    copies.begin(*listCntl, destFullPath, copyThread, [this](bool stopped) {
+        installFailures = passReport::failureLines(account);
+        if (stopped) {
+            running = false;
+            emit passStopped();
+            return;
         }
-        // What a pass that was killed left; what cannot be removed stays
-        // hidden from the list and is tried again at the next pass.
-        removeInstallLeftovers(folder);
-    };
-    if (!copyThread) {
-        prepare();
-        beginCopies();
-        return;
-    }
-    inHand = std::make_shared<copyJob>();
-    copyThread->run(prepare, [this] {
-        inHand.reset();
-        if (!endIfStopped()) {
-            beginCopies();
-        }
+        endExecAlertSheet();
+        finFlg = true;
+        running = false;
+        emit passEnded();
     });
-}
-
-void installerSession::beginCopies() {
-    copySource = installerItemFolder();
-    postCount = 0;
-    copiedCount = 0;
-    copyTotal = 0;
-    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        copyTotal += isTicked(listCntl->getAddonEnbl(index)) ? 1 : 0;
-    }
-    copyNext();
-}
-
-// From postCount on: hands the next ticked add-on to copyThread and returns,
-// to be called again when its copy is back; without a copy thread, copies
-// each in turn here. Ends the pass after the last one.
-void installerSession::copyNext() {
-    for (; postCount < listCntl->getAddonCount(); ++postCount) {
-        if (!isTicked(listCntl->getAddonEnbl(postCount))) {
-            continue;
-        }
-        auto job = std::make_shared<copyJob>();
-        job->index = postCount;
-        job->name = listCntl->getAddonName(postCount);
-        job->wasInstalled = services.fileExists(destFullPath + job->name);
-        emit copyBegun(copiedCount, copyTotal, job->name);
-        auto work = [this, job, source = copySource] {
-            job->done = fileDeleteAndCopy(source, job->name, &job->reason, &job->progress);
-        };
-        if (!copyThread) {
-            work();
-            recordCopy(*job);
-            continue;
-        }
-        inHand = job;
-        ++postCount;
-        copyThread->run(work, [this, job] {
-            inHand.reset();
-            recordCopy(*job);
-            if (!endIfStopped()) {
-                copyNext();
-            }
-        });
-        return;
-    }
-    endExecAlertSheet();
-    finFlg = true;
-    running = false;
-    emit passEnded();
-}
-
-void installerSession::recordCopy(const copyJob& job) {
-    ++copiedCount;
-    if (!job.done) {
-        installFailures << passReport::failureLine(passKind::install, job.name, job.reason);
-        account.record(job.index, job.name, addonOutcome::failed, job.reason);
-        return;
-    }
-    account.record(job.index, job.name,
-                   job.wasInstalled ? addonOutcome::replaced : addonOutcome::installed);
-}
-
-bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name, QString* reason,
-                                         copyProgress* progress) {
-    if (!canRunPass()) {
-        if (reason) {
-            *reason = tr("there is no destination folder.");
-        }
-        return false;
-    }
-    const QString source = path + QLatin1Char('/') + name;
-    const QString destination = destFullPath + name;
-    // Install and uninstall agree: the uninstall list does not enter a
-    // link to a folder, so nothing is installed through one.
-    // "Sub/Deep/Tool" passes through "Sub" and "Sub/Deep".
-    for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash >= 0;
-         slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
-        const QString folder = name.left(slash);
-        if (services.isSymbolicLink(destFullPath + folder)) {
-            if (reason) {
-                *reason = tr("its folder \"%1\" is a symbolic link.").arg(folder);
-            }
-            return false;
-        }
-    }
-    // An add-on "Sub/Tool" needs the folder Sub in the destination folder.
-    const QString parent = QFileInfo(destination).path();
-    if (!services.isFolder(parent) && !services.createDirectory(parent)) {
-        if (reason) {
-            *reason = tr("its folder could not be created.");
-        }
-        return false;
-    }
-    QString why;
-    // A file is replaced in one rename. A folder is exchanged for the whole
-    // copy and only then removed, so that a failure or a kill never leaves
-    // the place empty.
-    if (services.isRealFolder(destination)) {
-        QString aside;
-        if (!services.replaceFolderWithCopy(source, destination, &aside, &why, progress)) {
-            if (reason) {
-                *reason = tr("the copy failed (%1).").arg(why);
-            }
-            return false;
-        }
-        // The add-on is in place. What of the folder cannot be removed now
-        // is an auxiliary item, which the next pass removes.
-        services.removeItem(aside);
-        services.waitOneSecond();
-        return true;
-    }
-    if (!services.replaceWithCopy(source, destination, &why, progress)) {
-        if (reason) {
-            *reason = tr("the copy failed (%1).").arg(why);
-        }
-        return false;
-    }
-    return true;
 }
 
 void installerSession::endExecAlertSheet() {

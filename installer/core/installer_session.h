@@ -5,6 +5,7 @@
 // passes alike.
 #pragma once
 #include "alert_sheet.h"
+#include "copy_phase.h"
 #include "copy_worker.h"
 #include "desktop_services.h"
 #include "list_controller.h"
@@ -43,8 +44,6 @@ public:
     // Shows the sheets of the passes on the window. Without one, every sheet
     // is answered with its default button, later, from the event loop.
     alertSheetHost* sheetHost = nullptr;
-    // Position of the copy phase in the add-on list.
-    qint64 postCount = 0;
     // Where the copy phase does its file work: on this worker's thread when
     // set, one add-on at a time, so that the window repaints and answers
     // during a long copy; the list, the flags, the account, finFlg and the
@@ -62,12 +61,10 @@ public:
     // How far the copy in hand on copyThread has gone; null when the copy
     // thread has no work of the pass in hand.
     const copyProgress* copyInHand() const;
-    // Asks the pass to stop while copyThread has its work in hand: the copy
-    // in hand fails at its next step of bytes and leaves the installed item
-    // as it was (one whose bytes are all over is flushed and renamed in as
-    // usual), no further add-on is begun, no end notice is shown and finFlg
-    // is not set; passStopped follows once the work is back. False,
-    // changing nothing, when copyThread has no work of the pass in hand.
+    // Asks the pass to stop while copyThread has its work in hand (see
+    // copyPhase::stop): no further add-on is begun, no end notice is shown
+    // and finFlg is not set; passStopped follows once the work is back.
+    // False, changing nothing, when copyThread has no work of the pass in hand.
     bool stopPass();
 
     // Reads the settings file and fills destPath and destFullPath, then
@@ -101,22 +98,11 @@ public:
     // contextInfo: alertDefaultReturn ("Don't Replace") unticks it; then the
     // check phase goes on with the next add-on.
     void runAlertSheetDidEnd(int returnCode, qint64 contextInfo);
-    // The copy phase: creates the destination folder where missing, copies
-    // every ticked add-on, shows the end notice and sets finFlg; with a
-    // copyThread, it returns at once and goes on as each copy comes back.
-    // Does nothing when canRunPass() is false.
+    // The copy phase (copies): creates the destination folder where
+    // missing, copies every ticked add-on, shows the end notice and sets
+    // finFlg; with a copyThread, it returns at once and goes on as each copy
+    // comes back. Does nothing when canRunPass() is false or listCntl is not set.
     void itemInstallPost();
-    // Installs the add-on name from folder path into the destination folder,
-    // creating missing subfolders, over whatever file is there; a folder in
-    // the way is exchanged for the whole copy and then removed, followed by
-    // a one-second wait. False, with the reason in *reason when given, when
-    // the add-on is not installed (also when canRunPass() is false, or when
-    // a folder on its way is a symbolic link); the installed file or folder
-    // is then kept as it was. progress, when given, follows the copy and can
-    // cancel it. Reads nothing of the session but destFullPath, so it may
-    // run on copyThread.
-    bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr,
-                           copyProgress* progress = nullptr);
     // Shows the end notice with the counts of the account, then one line per
     // add-on that the last copy phase could not install, at most ten of
     // them; its details list every add-on under what was done with it.
@@ -157,6 +143,10 @@ public:
     // each pass, complete when passEnded is emitted.
     passAccount account;
 
+    // The copy phase of the install pass, which itemInstallPost begins; the
+    // front ends go through the session's operations, tests look in.
+    copyPhase copies;
+
 signals:
     // loadInstallerPref has read the settings file: text is destFullPath, or
     // prefProblemText when the file cannot be used; the window shows it in
@@ -173,22 +163,8 @@ signals:
     void copyBegun(qint64 position, qint64 total, const QString& name);
 
 private:
-    struct copyJob;
-
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
-    void beginCopies();
-    void copyNext();
-    void recordCopy(const copyJob& job);
-    bool endIfStopped();
 
     desktopServices& services;
     bool running = false;
-    bool stopping = false;
-    // The copy phase's installer item folder, its count of ticked add-ons
-    // and how many of them are done.
-    QString copySource;
-    qint64 copyTotal = 0;
-    qint64 copiedCount = 0;
-    // The work copyThread has in hand; null when none.
-    std::shared_ptr<copyJob> inHand;
 };

@@ -1,6 +1,7 @@
 // Shows that the launch read of the settings file fills destPath and
 // destFullPath and shows the path, or shows why the file cannot be used and
 // then lets no pass run.
+#include "addon_copy.h"
 #include "installer_pref.h"
 #include "installer_session.h"
 #include "test_support.h"
@@ -139,7 +140,8 @@ TEST(LoadInstallerPref, UnusableFileStopsBothPasses) {
     session.itemInstallPost();
     session.itemUninstall();
     QString reason;
-    EXPECT_FALSE(session.fileDeleteAndCopy(root.path() + "/Installer Item", "Tool", &reason));
+    EXPECT_FALSE(fileDeleteAndCopy(services, session.destFullPath, root.path() + "/Installer Item",
+                                   "Tool", &reason));
     EXPECT_EQ(reason, "there is no destination folder.");
     runEventsUntil([] { return false; });
     EXPECT_TRUE(sheets.sheets.empty());

@@ -246,6 +246,25 @@
     </message>
 </context>
 <context>
+    <name>fileDeleteAndCopy</name>
+    <message>
+        <source>the copy failed (%1).</source>
+        <translation>コピーに失敗しました（%1）。</translation>
+    </message>
+    <message>
+        <source>there is no destination folder.</source>
+        <translation>インストール先フォルダがありません。</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is a symbolic link.</source>
+        <translation>フォルダ「%1」がシンボリックリンクです。</translation>
+    </message>
+    <message>
+        <source>its folder could not be created.</source>
+        <translation>フォルダを作れませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>installerSession</name>
     <message>
         <source>it cannot be read at any of its three places.</source>
@@ -272,14 +291,6 @@
         <translation>設定ファイル「_pref」を使えません: %1</translation>
     </message>
     <message>
-        <source>its folder could not be created.</source>
-        <translation>フォルダを作れませんでした。</translation>
-    </message>
-    <message>
-        <source>the copy failed (%1).</source>
-        <translation>コピーに失敗しました（%1）。</translation>
-    </message>
-    <message>
         <source>it is not a regular file.</source>
         <translation>通常のファイルではありません。</translation>
     </message>
@@ -290,14 +301,6 @@
     <message>
         <source>its destination folder names no folder below &quot;Application Support&quot;.</source>
         <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
-    </message>
-    <message>
-        <source>there is no destination folder.</source>
-        <translation>インストール先フォルダがありません。</translation>
-    </message>
-    <message>
-        <source>its folder &quot;%1&quot; is a symbolic link.</source>
-        <translation>フォルダ「%1」がシンボリックリンクです。</translation>
     </message>
 </context>
 <context>
