@@ -1,18 +1,22 @@
-// The settings read at launch, the install pass and the uninstall pass.
+// A run's state and the order of its passes: the settings read at launch,
+// the install pass (check phase, copy phase, end notice) and the uninstall
+// pass, each part in a file of its own.
 #include "installer_session.h"
-#include "enable_flag.h"
-#include "install_leftovers.h"
 #include "installer_item.h"
 #include "installer_pref.h"
 #include "pass_report.h"
 #include "pass_sheets.h"
+#include "uninstall_pass.h"
 #include <QDir>
-#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
 installerSession::installerSession(desktopServices& services, QObject* parent)
-    : QObject(parent), copies(services, account), services(services) {
+    : QObject(parent), check(services, account,
+                             [this](const alertSheetTexts& texts, std::function<void(int)> didEnd) {
+                                 showSheet(texts, std::move(didEnd));
+                             }),
+      copies(services, account), services(services) {
     connect(&copies, &copyPhase::copyBegun, this, &installerSession::copyBegun);
 }
 
@@ -34,6 +38,10 @@ void installerSession::showSheet(const alertSheetTexts& texts, std::function<voi
 
 bool installerSession::canRunPass() const {
     return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
+}
+
+QString installerSession::installerItemFolder() const {
+    return locateInstallerItem(services);
 }
 
 void installerSession::loadInstallerPref() {
@@ -97,95 +105,7 @@ void installerSession::itemInstall() {
     }
     running = true;
     account = passAccount(passKind::install);
-    preCount = 0;
-    itemInstallPre();
-}
-
-void installerSession::itemInstallPre() {
-    if (!services.fileExists(destFullPath)) {
-        itemInstallPost();
-        return;
-    }
-    const QString itemFolder = installerItemFolder();
-    for (; preCount < listCntl->getAddonCount(); ++preCount) {
-        const std::optional<planEntry> check = installCheck(preCount, itemFolder);
-        if (!check) {
-            continue;
-        }
-        switch (check->action) {
-        case planAction::keep:
-            listCntl->setAddonEnbl(preCount, untickedFlag);
-            account.record(preCount, check->name, addonOutcome::kept);
-            break;
-        case planAction::ask:
-            // Suspended here; the answer's end handler goes on after this add-on.
-            showAlertSheet(preCount);
-            return;
-        case planAction::installNew:
-        case planAction::replace:
-        case planAction::trash:
-            // Stays ticked: the copy phase installs or replaces it (trash
-            // is the uninstall pass's and never comes from the check).
-            break;
-        }
-    }
-    itemInstallPost();
-}
-
-std::optional<planEntry> installerSession::installCheck(qint64 index, const QString& itemFolder) {
-    if (!isTicked(listCntl->getAddonEnbl(index))) {
-        return std::nullopt;
-    }
-    const QString name = listCntl->getAddonName(index);
-    const itemExistsResult exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
-    switch (decideReplace(replacePolicyOf(instKind), exists)) {
-    case replaceDecision::untick:
-        return planEntry{index, name, planAction::keep};
-    case replaceDecision::ask:
-        return planEntry{index, name, planAction::ask};
-    case replaceDecision::keepTicked:
-        break;
-    }
-    return planEntry{index, name,
-                     exists == itemExistsResult::itemMissing ? planAction::installNew
-                                                             : planAction::replace};
-}
-
-QString installerSession::installerItemFolder() const {
-    return locateInstallerItem(services);
-}
-
-itemExistsResult installerSession::itemExists(const QString& name, const QString& source) {
-    // The doubled "/" names the same item as destFullPath followed by name.
-    const QString destination = destFullPath + QLatin1Char('/') + name;
-    if (!services.fileExists(destination)) {
-        return itemExistsResult::itemMissing;
-    }
-    const std::optional<QDateTime> installed = services.creationDate(destination);
-    const std::optional<QDateTime> offered = services.creationDate(source);
-    if (!installed || !offered) {
-        return itemExistsResult::installedAsNewOrOlder;
-    }
-    return *offered < *installed ? itemExistsResult::installedNewer
-                                 : itemExistsResult::installedAsNewOrOlder;
-}
-
-void installerSession::showAlertSheet(qint64 index) {
-    const QString name = listCntl->getAddonName(index);
-    // The same paths as itemExists compares.
-    const alertSheetTexts texts = passSheets::replaceQuestion(
-        name, services.creationDate(destFullPath + QLatin1Char('/') + name),
-        services.creationDate(installerItemFolder() + QLatin1Char('/') + name));
-    showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
-}
-
-void installerSession::runAlertSheetDidEnd(int returnCode, qint64 contextInfo) {
-    if (returnCode == alertDefaultReturn) {
-        listCntl->setAddonEnbl(contextInfo, untickedFlag);
-        account.record(contextInfo, listCntl->getAddonName(contextInfo), addonOutcome::kept);
-    }
-    ++preCount;
-    itemInstallPre();
+    check.begin(*listCntl, destFullPath, instKind, [this] { itemInstallPost(); });
 }
 
 void installerSession::itemInstallPost() {
@@ -220,41 +140,13 @@ void installerSession::itemUninstall() {
     running = true;
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
-    // As at the start of the copy phase.
-    removeInstallLeftovers(destFullPath);
-    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        const std::optional<planEntry> check = uninstallCheck(index);
-        if (!check) {
-            continue;
-        }
-        QString reason;
-        if (!moveFileToTrash(destFullPath + check->name, &reason)) {
-            trashFailures << passReport::failureLine(passKind::uninstall, check->name, reason);
-            account.record(index, check->name, addonOutcome::failed, reason);
-            continue;
-        }
-        account.record(index, check->name, addonOutcome::trashed);
-    }
+    trashTickedAddons(services, *listCntl, destFullPath, account);
+    trashFailures = passReport::failureLines(account);
     finFlg = true;
     // One notice, whatever came of it: with the files that stayed, if any.
     showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
     running = false;
     emit passEnded();
-}
-
-std::optional<planEntry> installerSession::uninstallCheck(qint64 index) {
-    if (!isTicked(listCntl->getAddonEnbl(index))) {
-        return std::nullopt;
-    }
-    const QString name = listCntl->getAddonName(index);
-    if (!services.fileExists(destFullPath + name)) {
-        return std::nullopt;
-    }
-    return planEntry{index, name, planAction::trash};
-}
-
-bool installerSession::moveFileToTrash(const QString& path, QString* reason) {
-    return services.moveToTrash(path, reason);
 }
 
 passPlan installerSession::planInstall() {
@@ -266,7 +158,8 @@ passPlan installerSession::planInstall() {
     // the check finds nothing installed there either and gives installNew.
     const QString itemFolder = installerItemFolder();
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        if (std::optional<planEntry> entry = installCheck(index, itemFolder)) {
+        if (std::optional<planEntry> entry =
+                installCheck(services, *listCntl, index, itemFolder, destFullPath, instKind)) {
             plan.entries.push_back(std::move(*entry));
         }
     }
@@ -279,7 +172,8 @@ passPlan installerSession::planUninstall() {
         return plan;
     }
     for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        if (std::optional<planEntry> entry = uninstallCheck(index)) {
+        if (std::optional<planEntry> entry =
+                uninstallCheck(services, *listCntl, index, destFullPath)) {
             plan.entries.push_back(std::move(*entry));
         }
     }

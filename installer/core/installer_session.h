@@ -1,10 +1,13 @@
-// The installer's state and its work: the settings file read at launch, the
-// install pass with its replace question, and the uninstall pass. No widget
-// here: a front end owns a session, sets its list and sheets, and follows it
-// through its signals, so that the window and the command line drive the
-// passes alike.
+// A run of the installer: its state, the settings file read at launch, and
+// the passes in their order (the install pass's check phase, copy phase and
+// end notice; the uninstall pass). The parts live in files of their own:
+// check_phase, copy_phase, uninstall_pass, pass_sheets (the sheets' texts),
+// pass_account (what each pass did). No widget here: a front end owns a
+// session, sets its list and sheets, and follows it through its signals, so
+// that the window and the command line drive the passes alike.
 #pragma once
 #include "alert_sheet.h"
+#include "check_phase.h"
 #include "copy_phase.h"
 #include "copy_worker.h"
 #include "desktop_services.h"
@@ -15,8 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <optional>
+#include <functional>
 
 class installerSession : public QObject {
     Q_OBJECT
@@ -26,20 +28,24 @@ public:
     // the front end before loadInstallerPref or a pass runs.
     explicit installerSession(desktopServices& services, QObject* parent = nullptr);
 
-    // Position of the check phase in the add-on list.
-    qint64 preCount = 0;
-    // The replace policy (replacePolicy values); askNewer from launch.
+    // The replace policy ("inst" for install): the row of the option sheet,
+    // a replacePolicy from replaceAll (0) to askNewer (4), read through
+    // replacePolicyOf, so that any other number acts as replaceAll; askNewer
+    // from launch.
     qint64 instKind = askNewer;
-    // The destination subfolder exactly as stored in the settings file.
+    // The destination subfolder exactly as stored in the settings file,
+    // ":" between its parts.
     QString destPath;
     // The destination folder, ending in "/"; stays empty when the settings
     // file cannot be used, and then no pass runs.
     QString destFullPath;
     // Why the settings file cannot be used, one line; empty when it can.
     QString prefProblemText;
-    // Set when a pass has ended; never cleared.
+    // The finished flag ("Flg" for flag): set when a pass has ended, never
+    // cleared; until then quitting asks first.
     bool finFlg = false;
-    // The add-on list the passes read and untick.
+    // The add-on list the passes read and untick ("Cntl" for controller);
+    // the front end's own.
     listController* listCntl = nullptr;
     // Shows the sheets of the passes on the window. Without one, every sheet
     // is answered with its default button, later, from the event loop.
@@ -51,6 +57,22 @@ public:
     // Without one the copy phase runs to its end inside itemInstallPost
     // (the command line, the tests of the core).
     copyWorker* copyThread = nullptr;
+
+    // What the last pass that ran did with each add-on; started afresh by
+    // each pass, complete when passEnded is emitted.
+    passAccount account;
+    // The lines the end notice adds, one per add-on the last copy phase could
+    // not install: Could not install "Sub/Tool": the copy failed (...).
+    QStringList installFailures;
+    // The lines of the closing sheet of the last uninstall pass, one per file
+    // that stayed: Could not move "Tool" to the Trash: ...
+    QStringList trashFailures;
+
+    // The two phases of the install pass, which itemInstall and
+    // itemInstallPost begin (check.preCount and copies.postCount say how far
+    // they are); the front ends go through the operations below, tests look in.
+    checkPhase check;
+    copyPhase copies;
 
     // Whether the settings file gave a destination folder, so a pass can run.
     // Without one every path of a pass would be relative to the working folder.
@@ -72,32 +94,13 @@ public:
     // empty, sets prefProblemText and emits that text instead. Call once, at
     // launch.
     void loadInstallerPref();
-
-    // The install pass: preCount to 0, then the check phase. Does nothing
-    // when canRunPass() is false or listCntl is not set.
-    void itemInstall();
-    // The check phase from preCount on; ends in itemInstallPost, or shows the
-    // replace question and returns, to be resumed by its end handler.
-    void itemInstallPre();
-    // The check phase's decision on the add-on at index, its source taken
-    // from itemFolder: nothing when it is not ticked, else installNew,
-    // replace, keep or ask. Reads the list and the files, changes nothing;
-    // the pass and its plan (planInstall) both decide through it.
-    std::optional<planEntry> installCheck(qint64 index, const QString& itemFolder);
     // The installer item folder, searched afresh as the passes search it.
     QString installerItemFolder() const;
-    // itemMissing (-1) when nothing of name is in the destination folder,
-    // installedNewer (0) when the installed item has a later creation date
-    // than source, else installedAsNewOrOlder (1), also when either date
-    // cannot be read: the copy then decides.
-    itemExistsResult itemExists(const QString& name, const QString& source);
-    // Shows the replace question for the add-on at index, naming the add-on
-    // and the dates of the installed and the offered copy.
-    void showAlertSheet(qint64 index);
-    // End handler of the replace question, for the add-on at index
-    // contextInfo: alertDefaultReturn ("Don't Replace") unticks it; then the
-    // check phase goes on with the next add-on.
-    void runAlertSheetDidEnd(int returnCode, qint64 contextInfo);
+
+    // The install pass: the check phase from the first add-on (check), then
+    // itemInstallPost. Does nothing when canRunPass() is false or listCntl
+    // is not set.
+    void itemInstall();
     // The copy phase (copies): creates the destination folder where
     // missing, copies every ticked add-on, shows the end notice and sets
     // finFlg; with a copyThread, it returns at once and goes on as each copy
@@ -114,38 +117,17 @@ public:
     // at most ten files that could not be trashed (all in its details).
     // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
-    // The uninstall pass's decision on the add-on at index: trash when it is
-    // ticked and its file is in the destination folder, else nothing (passed
-    // over). Changes nothing; the pass and planUninstall decide through it.
-    std::optional<planEntry> uninstallCheck(qint64 index);
 
     // The plan of the install pass for the list under instKind: every
-    // ticked add-on, as its check phase would decide it. Asks nothing and
-    // changes nothing, neither flags nor files; empty when canRunPass() is
-    // false or listCntl is not set.
+    // ticked add-on, as its check phase would decide it (installCheck).
+    // Asks nothing and changes nothing, neither flags nor files; empty when
+    // canRunPass() is false or listCntl is not set.
     passPlan planInstall();
     // The plan of the uninstall pass: every ticked add-on whose file is in
-    // the destination folder, to the Trash; the others are passed over, as
-    // the pass passes them over. Empty when canRunPass() is false or
-    // listCntl is not set.
+    // the destination folder, to the Trash (uninstallCheck); the others are
+    // passed over, as the pass passes them over. Empty when canRunPass() is
+    // false or listCntl is not set.
     passPlan planUninstall();
-    // Moves the file at path to the Trash and returns once it is there;
-    // false, with the reason in *reason when given, when it is not.
-    bool moveFileToTrash(const QString& path, QString* reason = nullptr);
-
-    // The lines the end notice adds, one per add-on the last copy phase could
-    // not install: Could not install "Sub/Tool": the copy failed (...).
-    QStringList installFailures;
-    // The lines of the closing sheet of the last uninstall pass, one per file
-    // that stayed: Could not move "Tool" to the Trash: ...
-    QStringList trashFailures;
-    // What the last pass that ran did with each add-on; started afresh by
-    // each pass, complete when passEnded is emitted.
-    passAccount account;
-
-    // The copy phase of the install pass, which itemInstallPost begins; the
-    // front ends go through the session's operations, tests look in.
-    copyPhase copies;
 
 signals:
     // loadInstallerPref has read the settings file: text is destFullPath, or
@@ -163,6 +145,9 @@ signals:
     void copyBegun(qint64 position, qint64 total, const QString& name);
 
 private:
+    // Shows texts through sheetHost, or answers them with the default button
+    // from the event loop when there is none; didEnd runs only while the
+    // session lives.
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
 
     desktopServices& services;

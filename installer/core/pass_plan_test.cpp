@@ -111,7 +111,7 @@ TEST_P(InstallPlanTest, PlanIsWhatThePassDoes) {
     session.itemInstall();
     while (!session.finFlg) {
         ASSERT_EQ(sheets.pendingCount(), 1);
-        asked << list.getAddonName(session.preCount);
+        asked << list.getAddonName(session.check.preCount);
         ASSERT_TRUE(sheets.answer(replaceNext ? alertOtherReturn : alertDefaultReturn));
         replaceNext = !replaceNext;
     }

@@ -1,6 +1,7 @@
-// Shows the install pass on real files under the temporary home: the check
-// phase with its replace policy and questions, then the copy phase and the
-// end notice.
+// Shows the check phase of the install pass on real files under the
+// temporary home: the replace policy for every kind of installed copy, the
+// questions one after the other, no question where nothing is installed, and
+// a new pass from the first add-on.
 #include "install_fixture.h"
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 namespace {
 
-class InstallPassTest : public installFixture {};
+class CheckPhaseTest : public installFixture {};
 
 enum class relation { missing, newer, same, older };
 
@@ -24,9 +25,10 @@ struct policyCase {
     bool replaced;
 };
 
-class InstallPolicyTest : public InstallPassTest, public testing::WithParamInterface<policyCase> {};
+class CheckPhasePolicyTest : public CheckPhaseTest,
+                             public testing::WithParamInterface<policyCase> {};
 
-TEST_P(InstallPolicyTest, FollowsPolicyTable) {
+TEST_P(CheckPhasePolicyTest, FollowsPolicyTable) {
     const policyCase& c = GetParam();
     offer("Tool", "new");
     if (c.installed != relation::missing) {
@@ -61,7 +63,7 @@ constexpr int dontReplace = alertDefaultReturn;
 constexpr int replace = alertOtherReturn;
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Table, InstallPolicyTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(Table, CheckPhasePolicyTest, testing::Values(
     policyCase{replaceAll, relation::newer,   0,           false, true},
     policyCase{replaceAll, relation::same,    0,           false, true},
     policyCase{replaceAll, relation::older,   0,           false, true},
@@ -90,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Table, InstallPolicyTest, testing::Values(
 
 // Shows two questions one after the other in list order, each answer
 // applied to its own add-on, and no copy before the last answer.
-TEST_F(InstallPassTest, TwoQuestionsInListOrder) {
+TEST_F(CheckPhaseTest, TwoQuestionsInListOrder) {
     for (const char* name : {"A", "B", "C"}) {
         offer(name, "new");
         install(name, "old", sourceDate.addDays(1));
@@ -98,11 +100,11 @@ TEST_F(InstallPassTest, TwoQuestionsInListOrder) {
     install("C", "old", sourceDate.addDays(-1));
     startPass();
     ASSERT_EQ(sheets.sheets.size(), 1u);
-    EXPECT_EQ(session.preCount, 0);
+    EXPECT_EQ(session.check.preCount, 0);
     ASSERT_TRUE(sheets.answer(dontReplace));
     ASSERT_EQ(sheets.sheets.size(), 2u);
     EXPECT_EQ(sheets.last().texts.title, "Same name new version exists. Replace it?");
-    EXPECT_EQ(session.preCount, 1);
+    EXPECT_EQ(session.check.preCount, 1);
     EXPECT_EQ(list.getAddonEnbl(0), "0");
     for (const char* name : {"A", "B", "C"}) {
         EXPECT_EQ(readFile(dest + name), "old") << name;
@@ -117,7 +119,7 @@ TEST_F(InstallPassTest, TwoQuestionsInListOrder) {
 
 // Shows that with no destination folder nothing is asked, even under
 // askAll, and every ticked add-on lands in the new folder, subfolders made.
-TEST_F(InstallPassTest, MissingDestinationAsksNothing) {
+TEST_F(CheckPhaseTest, MissingDestinationAsksNothing) {
     offer("Tool", "tool");
     offer("Sub/Deep/Inner", "inner");
     offer("Skipped", "skipped");
@@ -136,14 +138,14 @@ TEST_F(InstallPassTest, MissingDestinationAsksNothing) {
 
 // Shows that each press of the start button begins at the first add-on,
 // and that add-ons unticked by an earlier pass stay unticked.
-TEST_F(InstallPassTest, NewPassStartsAtFirstAddon) {
+TEST_F(CheckPhaseTest, NewPassStartsAtFirstAddon) {
     offer("A", "new");
     offer("B", "new");
     install("A", "old", sourceDate.addDays(1));
     startPass();
     ASSERT_TRUE(sheets.answer(dontReplace));
     ASSERT_TRUE(endNoticeShown());
-    EXPECT_EQ(session.preCount, 2);
+    EXPECT_EQ(session.check.preCount, 2);
     session.itemInstall();
     EXPECT_EQ(sheets.sheets.size(), 3u);
     ASSERT_TRUE(endNoticeShown());
@@ -153,7 +155,7 @@ TEST_F(InstallPassTest, NewPassStartsAtFirstAddon) {
 
 // Shows that without a sheet host the question is answered "Don't Replace"
 // from the event loop, so an unattended pass never replaces a newer copy.
-TEST_F(InstallPassTest, NoHostKeepsNewerCopy) {
+TEST_F(CheckPhaseTest, NoHostKeepsNewerCopy) {
     session.sheetHost = nullptr;
     offer("Tool", "new");
     install("Tool", "old", sourceDate.addDays(1));
