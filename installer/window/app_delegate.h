@@ -48,14 +48,14 @@ public:
     // The settings, the passes and their account; its sheets are shown on
     // window, its copies run on the delegate's copy thread.
     installerSession session;
-    // The add-on list the table shows and the session's passes act on;
-    // owned by the delegate.
+    // The add-on list ("Cntl" for controller) the table shows and the
+    // session's passes act on; owned by the delegate.
     listController* listCntl = nullptr;
     // The wizard window; every sheet is shown on it. Owned by the delegate.
     QWidget* window = nullptr;
     // The option sheet, a dialog on window.
     QDialog* optionPanel = nullptr;
-    // The page shown, 0 to 2.
+    // The number of the page shown, 0 to 2.
     qint64 pageNo = 0;
 
     // Launch: page 0, the session's instKind askNewer, the settings file read
