@@ -35,22 +35,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Forwards to the window's sheets and notes when the notice was begun.
-class timedSheetHost : public alertSheetHost {
-public:
-    timedSheetHost(QWidget* window, const QElapsedTimer& clock) : inner(window), clock(clock) {}
-    void beginAlertSheet(const alertSheetTexts& texts,
-                         std::function<void(int returnCode)> didEnd) override {
-        begunNs = clock.nsecsElapsed();
-        inner.beginAlertSheet(texts, std::move(didEnd));
-    }
-    qint64 begunNs = -1;
-
-private:
-    qtAlertSheetHost inner;
-    const QElapsedTimer& clock;
-};
-
 // Notes the first paint of a widget after it is armed.
 class paintWatch : public QObject {
 public:
@@ -61,6 +45,30 @@ public:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Forwards to the window's sheets, notes when the notice was begun and
+// watches it for its first paint from then on: the paint may come in the
+// same round of the event loop that begins it.
+class timedSheetHost : public alertSheetHost {
+public:
+    timedSheetHost(QWidget* window, const QElapsedTimer& clock)
+        : inner(window), window(window), clock(clock) {}
+    void beginAlertSheet(const alertSheetTexts& texts,
+                         std::function<void(int returnCode)> didEnd) override {
+        begunNs = clock.nsecsElapsed();
+        inner.beginAlertSheet(texts, std::move(didEnd));
+        if (auto* box = window->findChild<QMessageBox*>(QStringLiteral("alertSheet"))) {
+            box->installEventFilter(&shown);
+        }
+    }
+    qint64 begunNs = -1;
+    paintWatch shown;
+
+private:
+    qtAlertSheetHost inner;
+    QWidget* window;
+    const QElapsedTimer& clock;
 };
 
 // Runs the event loop until the watch sees a paint; false after 60 s.
@@ -130,9 +138,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the pass showed no notice\n");
         return 1;
     }
-    paintWatch shown;
-    notice->installEventFilter(&shown);
-    if (!waitForPaint(shown)) {
+    if (!waitForPaint(host.shown)) {
         std::fprintf(stderr, "the notice was not painted within 60 s\n");
         return 1;
     }
