@@ -1,6 +1,7 @@
 // The command line over the installer's session and passes.
 #include "command_line.h"
 #include "answering_sheet_host.h"
+#include "enable_flag.h"
 #include "installer_item.h"
 #include "installer_translation.h"
 #include "pass_report.h"
@@ -9,13 +10,6 @@
 #include <QStringList>
 #include <QTranslator>
 #include <algorithm>
-
-namespace {
-
-const QString ticked = QStringLiteral("1");
-const QString unticked = QStringLiteral("0");
-
-} // namespace
 
 commandLine::commandLine(desktopServices& services, QTextStream& out, QTextStream& err)
     : services(services), out(out), err(err), addons(services), session(services) {
@@ -82,7 +76,7 @@ bool commandLine::tickNamed(const QStringList& names, const QString& folder) {
     if (names.isEmpty()) {
         return true;
     }
-    QStringList flags(addons.getAddonCount(), unticked);
+    QStringList flags(addons.getAddonCount(), untickedFlag);
     for (const QString& name : names) {
         qint64 index = 0;
         while (index < addons.getAddonCount() && addons.getAddonName(index) != name) {
@@ -92,7 +86,7 @@ bool commandLine::tickNamed(const QStringList& names, const QString& folder) {
             err << tr("There is no add-on \"%1\" in %2.").arg(name, folder) << Qt::endl;
             return false;
         }
-        flags[index] = ticked;
+        flags[index] = tickedFlag;
     }
     for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
         addons.setAddonEnbl(index, flags[index]);
@@ -110,7 +104,7 @@ int commandLine::install(const commandRequest& request) {
     }
     session.instKind = request.instKind;
     if (request.dryRun) {
-        printPlan(planInstall(session), request);
+        printPlan(session.planInstall(), request);
         return commandDone;
     }
 
@@ -137,7 +131,7 @@ int commandLine::uninstall(const commandRequest& request) {
         return commandRefused;
     }
     if (request.dryRun) {
-        printPlan(planUninstall(session), request);
+        printPlan(session.planUninstall(), request);
         return commandDone;
     }
     answeringSheetHost answers(alertDefaultReturn);

@@ -1,44 +1,23 @@
-// The settings read at launch, the install pass and the uninstall pass.
+// A run's state and the order of its passes: the settings read at launch,
+// the install pass (check phase, copy phase, end notice) and the uninstall
+// pass, each part in a file of its own.
 #include "installer_session.h"
-#include "install_leftovers.h"
 #include "installer_item.h"
 #include "installer_pref.h"
 #include "pass_report.h"
+#include "pass_sheets.h"
+#include "uninstall_pass.h"
 #include <QDir>
-#include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-const QString ticked = QStringLiteral("1");
-const QString unticked = QStringLiteral("0");
-
-// The failure lines a sheet's message holds at most, so that its buttons
-// stay on the screen however many add-ons failed.
-constexpr qsizetype shownFailureLines = 10;
-
-} // namespace
-
-// One piece of the copy phase's file work: what it works on and, once it is
-// back, what came of it. Shared by the session and copyThread; the session
-// reads the results only after the work is back.
-struct installerSession::copyJob {
-    qint64 index = -1; // -1: the preparation of the destination folder
-    QString name;
-    bool wasInstalled = false;
-    bool done = false;
-    QString reason;
-    copyProgress progress;
-};
-
 installerSession::installerSession(desktopServices& services, QObject* parent)
-    : QObject(parent), services(services) {}
-
-void installerSession::showDestPath(const QString& text) {
-    // The core has no window; a front end shows the text where it wants.
-    Q_UNUSED(text);
+    : QObject(parent), check(services, account,
+                             [this](const alertSheetTexts& texts, std::function<void(int)> didEnd) {
+                                 showSheet(texts, std::move(didEnd));
+                             }),
+      copies(services, account), services(services) {
+    connect(&copies, &copyPhase::copyBegun, this, &installerSession::copyBegun);
 }
 
 void installerSession::showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd) {
@@ -61,18 +40,8 @@ bool installerSession::canRunPass() const {
     return !destFullPath.isEmpty() && QDir::isAbsolutePath(destFullPath);
 }
 
-// Puts counts and then the first failure lines into the texts' informative
-// text, a line each, saying how many more failures there are when there are
-// more; the details list every add-on of the account.
-void installerSession::setAccountTexts(alertSheetTexts& texts, const QString& counts,
-                                       const QStringList& failures) const {
-    QStringList lines = {counts};
-    lines << failures.mid(0, shownFailureLines);
-    if (failures.size() > shownFailureLines) {
-        lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
-    }
-    texts.informativeText = lines.join(QLatin1Char('\n'));
-    texts.detailedText = passReport::accountLists(account);
+QString installerSession::installerItemFolder() const {
+    return locateInstallerItem(services);
 }
 
 void installerSession::loadInstallerPref() {
@@ -88,7 +57,7 @@ void installerSession::loadInstallerPref() {
     if (const QString* subfolder = std::get_if<QString>(&parsed)) {
         destPath = *subfolder;
         destFullPath = destinationFolderPath(services.homePath(), destPath);
-        showDestPath(destFullPath);
+        emit destPathLoaded(destFullPath);
         return;
     }
     QString why;
@@ -119,31 +88,15 @@ void installerSession::loadInstallerPref() {
         break;
     }
     prefProblemText = tr("The settings file \"_pref\" cannot be used: %1").arg(why);
-    showDestPath(prefProblemText);
+    emit destPathLoaded(prefProblemText);
 }
 
 const copyProgress* installerSession::copyInHand() const {
-    return inHand ? &inHand->progress : nullptr;
+    return copies.copyInHand();
 }
 
 bool installerSession::stopPass() {
-    if (!inHand) {
-        return false;
-    }
-    stopping = true;
-    inHand->progress.cancelled = true;
-    return true;
-}
-
-// Called once the work in hand is back.
-bool installerSession::endIfStopped() {
-    if (!stopping) {
-        return false;
-    }
-    stopping = false;
-    running = false;
-    emit passStopped();
-    return true;
+    return copies.stop();
 }
 
 void installerSession::itemInstall() {
@@ -152,113 +105,7 @@ void installerSession::itemInstall() {
     }
     running = true;
     account = passAccount(passKind::install);
-    preCount = 0;
-    itemInstallPre();
-}
-
-void installerSession::itemInstallPre() {
-    if (!services.fileExists(destFullPath)) {
-        itemInstallPost();
-        return;
-    }
-    const QString itemFolder = installerItemFolder();
-    for (; preCount < listCntl->getAddonCount(); ++preCount) {
-        const std::optional<planEntry> check = installCheck(preCount, itemFolder);
-        if (!check) {
-            continue;
-        }
-        switch (check->action) {
-        case planAction::keep:
-            listCntl->setAddonEnbl(preCount, unticked);
-            account.record(preCount, check->name, addonOutcome::kept);
-            break;
-        case planAction::ask:
-            // Suspended here; the answer's end handler goes on after this add-on.
-            showAlertSheet(QString::number(preCount));
-            return;
-        case planAction::installNew:
-        case planAction::replace:
-        case planAction::trash:
-            // Stays ticked: the copy phase installs or replaces it (trash
-            // is the uninstall pass's and never comes from the check).
-            break;
-        }
-    }
-    itemInstallPost();
-}
-
-std::optional<planEntry> installerSession::installCheck(qint64 index, const QString& itemFolder) {
-    if (listCntl->getAddonEnbl(index) != ticked) {
-        return std::nullopt;
-    }
-    const QString name = listCntl->getAddonName(index);
-    const qint64 exists = itemExists(name, itemFolder + QLatin1Char('/') + name);
-    switch (decideReplace(instKind, exists)) {
-    case replaceDecision::untick:
-        return planEntry{index, name, planAction::keep};
-    case replaceDecision::ask:
-        return planEntry{index, name, planAction::ask};
-    case replaceDecision::keepTicked:
-        break;
-    }
-    return planEntry{index, name,
-                     exists == itemMissing ? planAction::installNew : planAction::replace};
-}
-
-QString installerSession::installerItemFolder() const {
-    return locateInstallerItem(services);
-}
-
-qint64 installerSession::itemExists(const QString& name, const QString& source) {
-    // The doubled "/" names the same item as destFullPath followed by name.
-    const QString destination = destFullPath + QLatin1Char('/') + name;
-    if (!services.fileExists(destination)) {
-        return itemMissing;
-    }
-    const std::optional<QDateTime> installed = services.creationDate(destination);
-    const std::optional<QDateTime> offered = services.creationDate(source);
-    if (!installed || !offered) {
-        return installedAsNewOrOlder;
-    }
-    return *offered < *installed ? installedNewer : installedAsNewOrOlder;
-}
-
-void installerSession::showAlertSheet(QString index) {
-    const QString name = listCntl->getAddonName(index.toLongLong());
-    const QLocale locale;
-    auto dateOf = [&](const QString& path) {
-        const std::optional<QDateTime> date = services.creationDate(path);
-        return date ? locale.toString(*date, QLocale::ShortFormat) : tr("unknown");
-    };
-    const alertSheetTexts texts{
-        .title = tr("Same name new version exists. Replace it?"),
-        .defaultButton = tr("Don't Replace"),
-        .alternateButton = QString(),
-        .otherButton = tr("Replace"),
-        .message = tr("If select replace, old one replace the new one."),
-        // None: either answer decides which copy stays, so it takes a press.
-        .escapeButton = std::nullopt,
-        // The same paths as itemExists compares.
-        .informativeText =
-            tr("Add-on: %1").arg(name) + QLatin1Char('\n') +
-            tr("Installed copy dated: %1").arg(dateOf(destFullPath + QLatin1Char('/') + name)) +
-            QLatin1Char('\n') +
-            tr("Offered copy dated: %1")
-                .arg(dateOf(installerItemFolder() + QLatin1Char('/') + name))};
-    showSheet(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
-}
-
-void installerSession::runAlertSheetDidEnd(int returnCode, QString contextInfo) {
-    if (returnCode == alertDefaultReturn) {
-        bool isNumber = false;
-        const qint64 index = contextInfo.toLongLong(&isNumber);
-        if (isNumber) {
-            listCntl->setAddonEnbl(index, unticked);
-            account.record(index, listCntl->getAddonName(index), addonOutcome::kept);
-        }
-    }
-    ++preCount;
-    itemInstallPre();
+    check.begin(*listCntl, destFullPath, instKind, [this] { itemInstallPost(); });
 }
 
 void installerSession::itemInstallPost() {
@@ -267,159 +114,23 @@ void installerSession::itemInstallPost() {
     }
     running = true;
     installFailures.clear();
-    const QString folder = destFullPath;
-    desktopServices* files = &services;
-    auto prepare = [folder, files] {
-        // A folder that cannot be made shows in the reason of each copy below.
-        if (!files->fileExists(folder)) {
-            files->createDirectory(folder);
+    copies.begin(*listCntl, destFullPath, copyThread, [this](bool stopped) {
+        installFailures = passReport::failureLines(account);
+        if (stopped) {
+            running = false;
+            emit passStopped();
+            return;
         }
-        // What a pass that was killed left; what cannot be removed stays
-        // hidden from the list and is tried again at the next pass.
-        removeInstallLeftovers(folder);
-    };
-    if (!copyThread) {
-        prepare();
-        beginCopies();
-        return;
-    }
-    inHand = std::make_shared<copyJob>();
-    copyThread->run(prepare, [this] {
-        inHand.reset();
-        if (!endIfStopped()) {
-            beginCopies();
-        }
+        endExecAlertSheet();
+        finFlg = true;
+        running = false;
+        emit passEnded();
     });
 }
 
-void installerSession::beginCopies() {
-    copySource = installerItemFolder();
-    postCount = 0;
-    copiedCount = 0;
-    copyTotal = 0;
-    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        copyTotal += listCntl->getAddonEnbl(index) == ticked ? 1 : 0;
-    }
-    copyNext();
-}
-
-// From postCount on: hands the next ticked add-on to copyThread and returns,
-// to be called again when its copy is back; without a copy thread, copies
-// each in turn here. Ends the pass after the last one.
-void installerSession::copyNext() {
-    for (; postCount < listCntl->getAddonCount(); ++postCount) {
-        if (listCntl->getAddonEnbl(postCount) != ticked) {
-            continue;
-        }
-        auto job = std::make_shared<copyJob>();
-        job->index = postCount;
-        job->name = listCntl->getAddonName(postCount);
-        job->wasInstalled = services.fileExists(destFullPath + job->name);
-        emit copyBegun(copiedCount, copyTotal, job->name);
-        auto work = [this, job, source = copySource] {
-            job->done = fileDeleteAndCopy(source, job->name, &job->reason, &job->progress);
-        };
-        if (!copyThread) {
-            work();
-            recordCopy(*job);
-            continue;
-        }
-        inHand = job;
-        ++postCount;
-        copyThread->run(work, [this, job] {
-            inHand.reset();
-            recordCopy(*job);
-            if (!endIfStopped()) {
-                copyNext();
-            }
-        });
-        return;
-    }
-    endExecAlertSheet();
-    finFlg = true;
-    running = false;
-    emit passEnded();
-}
-
-void installerSession::recordCopy(const copyJob& job) {
-    ++copiedCount;
-    if (!job.done) {
-        installFailures << passReport::failureLine(passKind::install, job.name, job.reason);
-        account.record(job.index, job.name, addonOutcome::failed, job.reason);
-        return;
-    }
-    account.record(job.index, job.name,
-                   job.wasInstalled ? addonOutcome::replaced : addonOutcome::installed);
-}
-
-bool installerSession::fileDeleteAndCopy(const QString& path, const QString& name, QString* reason,
-                                         copyProgress* progress) {
-    if (!canRunPass()) {
-        if (reason) {
-            *reason = tr("there is no destination folder.");
-        }
-        return false;
-    }
-    const QString source = path + QLatin1Char('/') + name;
-    const QString destination = destFullPath + name;
-    // Install and uninstall agree: the uninstall list does not enter a
-    // link to a folder, so nothing is installed through one.
-    // "Sub/Deep/Tool" passes through "Sub" and "Sub/Deep".
-    for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash >= 0;
-         slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
-        const QString folder = name.left(slash);
-        if (services.isSymbolicLink(destFullPath + folder)) {
-            if (reason) {
-                *reason = tr("its folder \"%1\" is a symbolic link.").arg(folder);
-            }
-            return false;
-        }
-    }
-    // An add-on "Sub/Tool" needs the folder Sub in the destination folder.
-    const QString parent = QFileInfo(destination).path();
-    if (!services.isFolder(parent) && !services.createDirectory(parent)) {
-        if (reason) {
-            *reason = tr("its folder could not be created.");
-        }
-        return false;
-    }
-    QString why;
-    // A file is replaced in one rename. A folder is exchanged for the whole
-    // copy and only then removed, so that a failure or a kill never leaves
-    // the place empty.
-    if (services.isRealFolder(destination)) {
-        QString aside;
-        if (!services.replaceFolderWithCopy(source, destination, &aside, &why, progress)) {
-            if (reason) {
-                *reason = tr("the copy failed (%1).").arg(why);
-            }
-            return false;
-        }
-        // The add-on is in place. What of the folder cannot be removed now
-        // is an auxiliary item, which the next pass removes.
-        services.removeItem(aside);
-        services.waitOneSecond();
-        return true;
-    }
-    if (!services.replaceWithCopy(source, destination, &why, progress)) {
-        if (reason) {
-            *reason = tr("the copy failed (%1).").arg(why);
-        }
-        return false;
-    }
-    return true;
-}
-
 void installerSession::endExecAlertSheet() {
-    alertSheetTexts texts{.title = tr("Execution Finished."),
-                          .defaultButton = tr("OK"),
-                          .alternateButton = QString(),
-                          .otherButton = QString(),
-                          .message = tr("Push Done Button to Terminate This Application."),
-                          .escapeButton = alertDefaultReturn};
-    setAccountTexts(texts, passReport::accountCounts(account), installFailures);
     // The notice only closes; there is nothing to go on with.
-    showSheet(texts, nullptr);
+    showSheet(passSheets::endNotice(account, installFailures), nullptr);
 }
 
 void installerSession::itemUninstall() {
@@ -429,50 +140,42 @@ void installerSession::itemUninstall() {
     running = true;
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
-    // As at the start of the copy phase.
-    removeInstallLeftovers(destFullPath);
-    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
-        const std::optional<planEntry> check = uninstallCheck(index);
-        if (!check) {
-            continue;
-        }
-        QString reason;
-        if (!moveFileToTrash(destFullPath + check->name, &reason)) {
-            trashFailures << passReport::failureLine(passKind::uninstall, check->name, reason);
-            account.record(index, check->name, addonOutcome::failed, reason);
-            continue;
-        }
-        account.record(index, check->name, addonOutcome::trashed);
-    }
+    trashTickedAddons(services, *listCntl, destFullPath, account);
+    trashFailures = passReport::failureLines(account);
     finFlg = true;
     // One notice, whatever came of it: with the files that stayed, if any.
-    alertSheetTexts texts{.title = trashFailures.isEmpty()
-                                       ? tr("Execution Finished.")
-                                       : tr("Some files could not be moved to the Trash."),
-                          .defaultButton = tr("OK"),
-                          .alternateButton = QString(),
-                          .otherButton = QString(),
-                          .message = tr("Push Done Button to Terminate This Application."),
-                          .escapeButton = alertDefaultReturn};
-    setAccountTexts(
-        texts, tr("%1 add-ons were moved to the Trash.").arg(account.count(addonOutcome::trashed)),
-        trashFailures);
-    showSheet(texts, nullptr);
+    showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
     running = false;
     emit passEnded();
 }
 
-std::optional<planEntry> installerSession::uninstallCheck(qint64 index) {
-    if (listCntl->getAddonEnbl(index) != ticked) {
-        return std::nullopt;
+passPlan installerSession::planInstall() {
+    passPlan plan;
+    if (!canRunPass() || !listCntl) {
+        return plan;
     }
-    const QString name = listCntl->getAddonName(index);
-    if (!services.fileExists(destFullPath + name)) {
-        return std::nullopt;
+    // Where the destination folder is missing the pass skips its check phase;
+    // the check finds nothing installed there either and gives installNew.
+    const QString itemFolder = installerItemFolder();
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
+        if (std::optional<planEntry> entry =
+                installCheck(services, *listCntl, index, itemFolder, destFullPath, instKind)) {
+            plan.entries.push_back(std::move(*entry));
+        }
     }
-    return planEntry{index, name, planAction::trash};
+    return plan;
 }
 
-bool installerSession::moveFileToTrash(const QString& path, QString* reason) {
-    return services.moveToTrash(path, reason);
+passPlan installerSession::planUninstall() {
+    passPlan plan;
+    if (!canRunPass() || !listCntl) {
+        return plan;
+    }
+    for (qint64 index = 0; index < listCntl->getAddonCount(); ++index) {
+        if (std::optional<planEntry> entry =
+                uninstallCheck(services, *listCntl, index, destFullPath)) {
+            plan.entries.push_back(std::move(*entry));
+        }
+    }
+    return plan;
 }

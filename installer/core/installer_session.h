@@ -1,9 +1,14 @@
-// The installer's state and its work: the settings file read at launch, the
-// install pass with its replace question, and the uninstall pass. No widget
-// here: the window is reached through the alert sheets, showDestPath and the
-// add-on list, so that any front end can drive the passes.
+// A run of the installer: its state, the settings file read at launch, and
+// the passes in their order (the install pass's check phase, copy phase and
+// end notice; the uninstall pass). The parts live in files of their own:
+// check_phase, copy_phase, uninstall_pass, pass_sheets (the sheets' texts),
+// pass_account (what each pass did). No widget here: a front end owns a
+// session, sets its list and sheets, and follows it through its signals, so
+// that the window and the command line drive the passes alike.
 #pragma once
 #include "alert_sheet.h"
+#include "check_phase.h"
+#include "copy_phase.h"
 #include "copy_worker.h"
 #include "desktop_services.h"
 #include "list_controller.h"
@@ -13,8 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <optional>
+#include <functional>
 
 class installerSession : public QObject {
     Q_OBJECT
@@ -24,26 +28,28 @@ public:
     // the front end before loadInstallerPref or a pass runs.
     explicit installerSession(desktopServices& services, QObject* parent = nullptr);
 
-    // Position of the check phase in the add-on list.
-    qint64 preCount = 0;
-    // The replace policy (replacePolicy values); askNewer from launch.
+    // The replace policy ("inst" for install): the row of the option sheet,
+    // a replacePolicy from replaceAll (0) to askNewer (4), read through
+    // replacePolicyOf, so that any other number acts as replaceAll; askNewer
+    // from launch.
     qint64 instKind = askNewer;
-    // The destination subfolder exactly as stored in the settings file.
+    // The destination subfolder exactly as stored in the settings file,
+    // ":" between its parts.
     QString destPath;
     // The destination folder, ending in "/"; stays empty when the settings
     // file cannot be used, and then no pass runs.
     QString destFullPath;
     // Why the settings file cannot be used, one line; empty when it can.
     QString prefProblemText;
-    // Set when a pass has ended; never cleared.
+    // The finished flag ("Flg" for flag): set when a pass has ended, never
+    // cleared; until then quitting asks first.
     bool finFlg = false;
-    // The add-on list the passes read and untick.
+    // The add-on list the passes read and untick ("Cntl" for controller);
+    // the front end's own.
     listController* listCntl = nullptr;
     // Shows the sheets of the passes on the window. Without one, every sheet
     // is answered with its default button, later, from the event loop.
     alertSheetHost* sheetHost = nullptr;
-    // Position of the copy phase in the add-on list.
-    qint64 postCount = 0;
     // Where the copy phase does its file work: on this worker's thread when
     // set, one add-on at a time, so that the window repaints and answers
     // during a long copy; the list, the flags, the account, finFlg and the
@@ -51,6 +57,22 @@ public:
     // Without one the copy phase runs to its end inside itemInstallPost
     // (the command line, the tests of the core).
     copyWorker* copyThread = nullptr;
+
+    // What the last pass that ran did with each add-on; started afresh by
+    // each pass, complete when passEnded is emitted.
+    passAccount account;
+    // The lines the end notice adds, one per add-on the last copy phase could
+    // not install: Could not install "Sub/Tool": the copy failed (...).
+    QStringList installFailures;
+    // The lines of the closing sheet of the last uninstall pass, one per file
+    // that stayed: Could not move "Tool" to the Trash: ...
+    QStringList trashFailures;
+
+    // The two phases of the install pass, which itemInstall and
+    // itemInstallPost begin (check.preCount and copies.postCount say how far
+    // they are); the front ends go through the operations below, tests look in.
+    checkPhase check;
+    copyPhase copies;
 
     // Whether the settings file gave a destination folder, so a pass can run.
     // Without one every path of a pass would be relative to the working folder.
@@ -61,59 +83,29 @@ public:
     // How far the copy in hand on copyThread has gone; null when the copy
     // thread has no work of the pass in hand.
     const copyProgress* copyInHand() const;
-    // Asks the pass to stop while copyThread has its work in hand: the copy
-    // in hand fails at its next step of bytes and leaves the installed item
-    // as it was (one whose bytes are all over is flushed and renamed in as
-    // usual), no further add-on is begun, no end notice is shown and finFlg
-    // is not set; passStopped follows once the work is back. False,
-    // changing nothing, when copyThread has no work of the pass in hand.
+    // Asks the pass to stop while copyThread has its work in hand (see
+    // copyPhase::stop): no further add-on is begun, no end notice is shown
+    // and finFlg is not set; passStopped follows once the work is back.
+    // False, changing nothing, when copyThread has no work of the pass in hand.
     bool stopPass();
 
-    // Reads the settings file and fills destPath and destFullPath, then shows
-    // destFullPath through showDestPath. An unusable file leaves both empty,
-    // sets prefProblemText and shows that text instead. Call once, at launch.
+    // Reads the settings file and fills destPath and destFullPath, then
+    // emits destPathLoaded with destFullPath. An unusable file leaves both
+    // empty, sets prefProblemText and emits that text instead. Call once, at
+    // launch.
     void loadInstallerPref();
-
-    // The install pass: preCount to 0, then the check phase. Does nothing
-    // when canRunPass() is false or listCntl is not set.
-    void itemInstall();
-    // The check phase from preCount on; ends in itemInstallPost, or shows the
-    // replace question and returns, to be resumed by its end handler.
-    void itemInstallPre();
-    // The check phase's decision on the add-on at index, its source taken
-    // from itemFolder: nothing when it is not ticked, else installNew,
-    // replace, keep or ask. Reads the list and the files, changes nothing;
-    // the pass and its plan (planInstall) both decide through it.
-    std::optional<planEntry> installCheck(qint64 index, const QString& itemFolder);
     // The installer item folder, searched afresh as the passes search it.
     QString installerItemFolder() const;
-    // -1 when nothing of name is in the destination folder, 0 when the
-    // installed item has a later creation date than source, else 1 (also
-    // when either date cannot be read: the copy then decides).
-    qint64 itemExists(const QString& name, const QString& source);
-    // Shows the replace question for the add-on at index (decimal text),
-    // naming the add-on and the dates of the installed and the offered copy.
-    void showAlertSheet(QString index);
-    // End handler of the replace question: alertDefaultReturn ("Don't
-    // Replace") unticks the add-on at contextInfo; then the check phase goes
-    // on with the next add-on.
-    void runAlertSheetDidEnd(int returnCode, QString contextInfo);
-    // The copy phase: creates the destination folder where missing, copies
-    // every ticked add-on, shows the end notice and sets finFlg; with a
-    // copyThread, it returns at once and goes on as each copy comes back.
-    // Does nothing when canRunPass() is false.
+
+    // The install pass: the check phase from the first add-on (check), then
+    // itemInstallPost. Does nothing when canRunPass() is false or listCntl
+    // is not set.
+    void itemInstall();
+    // The copy phase (copies): creates the destination folder where
+    // missing, copies every ticked add-on, shows the end notice and sets
+    // finFlg; with a copyThread, it returns at once and goes on as each copy
+    // comes back. Does nothing when canRunPass() is false or listCntl is not set.
     void itemInstallPost();
-    // Installs the add-on name from folder path into the destination folder,
-    // creating missing subfolders, over whatever file is there; a folder in
-    // the way is exchanged for the whole copy and then removed, followed by
-    // a one-second wait. False, with the reason in *reason when given, when
-    // the add-on is not installed (also when canRunPass() is false, or when
-    // a folder on its way is a symbolic link); the installed file or folder
-    // is then kept as it was. progress, when given, follows the copy and can
-    // cancel it. Reads nothing of the session but destFullPath, so it may
-    // run on copyThread.
-    bool fileDeleteAndCopy(const QString& path, const QString& name, QString* reason = nullptr,
-                           copyProgress* progress = nullptr);
     // Shows the end notice with the counts of the account, then one line per
     // add-on that the last copy phase could not install, at most ten of
     // them; its details list every add-on under what was done with it.
@@ -125,25 +117,23 @@ public:
     // at most ten files that could not be trashed (all in its details).
     // Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
-    // The uninstall pass's decision on the add-on at index: trash when it is
-    // ticked and its file is in the destination folder, else nothing (passed
-    // over). Changes nothing; the pass and planUninstall decide through it.
-    std::optional<planEntry> uninstallCheck(qint64 index);
-    // Moves the file at path to the Trash and returns once it is there;
-    // false, with the reason in *reason when given, when it is not.
-    bool moveFileToTrash(const QString& path, QString* reason = nullptr);
 
-    // The lines the end notice adds, one per add-on the last copy phase could
-    // not install: Could not install "Sub/Tool": the copy failed (...).
-    QStringList installFailures;
-    // The lines of the closing sheet of the last uninstall pass, one per file
-    // that stayed: Could not move "Tool" to the Trash: ...
-    QStringList trashFailures;
-    // What the last pass that ran did with each add-on; started afresh by
-    // each pass, complete when passEnded is emitted.
-    passAccount account;
+    // The plan of the install pass for the list under instKind: every
+    // ticked add-on, as its check phase would decide it (installCheck).
+    // Asks nothing and changes nothing, neither flags nor files; empty when
+    // canRunPass() is false or listCntl is not set.
+    passPlan planInstall();
+    // The plan of the uninstall pass: every ticked add-on whose file is in
+    // the destination folder, to the Trash (uninstallCheck); the others are
+    // passed over, as the pass passes them over. Empty when canRunPass() is
+    // false or listCntl is not set.
+    passPlan planUninstall();
 
 signals:
+    // loadInstallerPref has read the settings file: text is destFullPath, or
+    // prefProblemText when the file cannot be used; the window shows it in
+    // its destPathField.
+    void destPathLoaded(const QString& text);
     // A pass has ended (finFlg is set) and account is complete; its closing
     // sheet, if any, may still be open.
     void passEnded();
@@ -154,29 +144,12 @@ signals:
     // its total ticked add-ons.
     void copyBegun(qint64 position, qint64 total, const QString& name);
 
-protected:
-    // Shows text in the window's destPathField; the core's own does nothing.
-    virtual void showDestPath(const QString& text);
-
 private:
-    struct copyJob;
-
+    // Shows texts through sheetHost, or answers them with the default button
+    // from the event loop when there is none; didEnd runs only while the
+    // session lives.
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
-    void setAccountTexts(alertSheetTexts& texts, const QString& counts,
-                         const QStringList& failures) const;
-    void beginCopies();
-    void copyNext();
-    void recordCopy(const copyJob& job);
-    bool endIfStopped();
 
     desktopServices& services;
     bool running = false;
-    bool stopping = false;
-    // The copy phase's installer item folder, its count of ticked add-ons
-    // and how many of them are done.
-    QString copySource;
-    qint64 copyTotal = 0;
-    qint64 copiedCount = 0;
-    // The work copyThread has in hand; null when none.
-    std::shared_ptr<copyJob> inHand;
 };

@@ -1,14 +1,8 @@
 // The add-on list and its table model.
 #include "list_controller.h"
 #include "addon_scan.h"
+#include "enable_flag.h"
 #include "installer_item.h"
-
-namespace {
-
-const QString ticked = QStringLiteral("1");
-const QString unticked = QStringLiteral("0");
-
-} // namespace
 
 listController::listController(const desktopServices& services, QObject* parent)
     : QAbstractTableModel(parent), services(services) {}
@@ -27,7 +21,7 @@ void listController::fillFrom(const QString& folder) {
     beginResetModel();
     unlistedCount = unlisted;
     addonName = names;
-    addonEnbl = QStringList(names.size(), ticked);
+    addonEnbl = QStringList(names.size(), tickedFlag);
     endResetModel();
 }
 
@@ -80,7 +74,7 @@ QVariant listController::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return addonName[index.row()];
     case Qt::CheckStateRole:
-        return addonEnbl[index.row()] == ticked ? Qt::Checked : Qt::Unchecked;
+        return isTicked(addonEnbl[index.row()]) ? Qt::Checked : Qt::Unchecked;
     case addonEnblRole:
         return addonEnbl[index.row()];
     default:
@@ -111,6 +105,6 @@ bool listController::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     }
     const qint64 row = index.row();
-    setAddonEnbl(row, getAddonEnbl(row) == ticked ? unticked : ticked);
+    setAddonEnbl(row, isTicked(getAddonEnbl(row)) ? untickedFlag : tickedFlag);
     return true;
 }

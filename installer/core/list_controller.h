@@ -29,8 +29,9 @@ public:
     // valid UTF-8 or are too long (see scanAddonFolder).
     qint64 getUnlistedCount() const { return unlistedCount; }
 
-    // The accessors of the passes; indices run from 0 to getAddonCount() - 1,
-    // and an index outside gives an empty string or changes nothing.
+    // The accessors of the passes ("Enbl" is the enable flag, see
+    // enable_flag.h); indices run from 0 to getAddonCount() - 1, and an
+    // index outside gives an empty string or changes nothing.
     qint64 getAddonCount() const;
     QString getAddonName(qint64 index) const;
     QString getAddonEnbl(qint64 index) const;
@@ -55,7 +56,9 @@ private:
     void fillFrom(const QString& folder);
 
     const desktopServices& services;
+    // The add-ons' paths relative to the scanned folder, in the scan's order.
     QStringList addonName;
+    // Their enable flags, index for index: "1" ticked, "0" not.
     QStringList addonEnbl;
     qint64 unlistedCount = 0;
 };

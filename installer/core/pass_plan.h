@@ -1,12 +1,11 @@
-// The plan: what a pass will do with each ticked add-on, found by walking
-// the add-on list with the pass's own decisions and acting on none of them,
-// so that the plan and the pass cannot disagree.
+// The plan: what a pass will do with each ticked add-on. The session makes
+// one (planInstall, planUninstall) by walking the add-on list with the
+// pass's own decisions and acting on none of them, so that the plan and the
+// pass cannot disagree.
 #pragma once
 #include <QString>
 #include <QtGlobal>
 #include <vector>
-
-class installerSession;
 
 // What a pass will do with one ticked add-on.
 enum class planAction {
@@ -31,14 +30,3 @@ struct passPlan {
     // How many entries have action.
     qint64 count(planAction action) const;
 };
-
-// The plan of the install pass for session's list under its instKind: every
-// ticked add-on, as its check phase would decide it. Asks nothing and changes
-// nothing, neither flags nor files; empty when the session cannot run a pass
-// or has no list.
-passPlan planInstall(installerSession& session);
-
-// The plan of the uninstall pass: every ticked add-on whose file is in the
-// destination folder, to the Trash; the others are passed over, as the pass
-// passes them over. Empty when the session cannot run a pass or has no list.
-passPlan planUninstall(installerSession& session);

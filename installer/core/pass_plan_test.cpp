@@ -30,7 +30,7 @@ protected:
         const QStringList flagsBefore = flags();
         const QStringList itemsBefore = treeSnapshot(files.items);
         const QStringList homeBefore = treeSnapshot(testHome());
-        passPlan plan = uninstall ? planUninstall(session) : planInstall(session);
+        passPlan plan = uninstall ? session.planUninstall() : session.planInstall();
         EXPECT_EQ(flags(), flagsBefore);
         EXPECT_EQ(treeSnapshot(files.items), itemsBefore);
         EXPECT_EQ(treeSnapshot(testHome()), homeBefore);
@@ -111,7 +111,7 @@ TEST_P(InstallPlanTest, PlanIsWhatThePassDoes) {
     session.itemInstall();
     while (!session.finFlg) {
         ASSERT_EQ(sheets.pendingCount(), 1);
-        asked << list.getAddonName(session.preCount);
+        asked << list.getAddonName(session.check.preCount);
         ASSERT_TRUE(sheets.answer(replaceNext ? alertOtherReturn : alertDefaultReturn));
         replaceNext = !replaceNext;
     }
@@ -206,8 +206,8 @@ TEST_F(PassPlanTest, NoDestinationNoPlan) {
     session.loadInstallerPref();
     ASSERT_FALSE(session.canRunPass());
     list.getInstallerItem();
-    EXPECT_TRUE(planInstall(session).entries.empty());
-    EXPECT_TRUE(planUninstall(session).entries.empty());
+    EXPECT_TRUE(session.planInstall().entries.empty());
+    EXPECT_TRUE(session.planUninstall().entries.empty());
 }
 
 } // namespace

@@ -50,6 +50,16 @@ QString passReport::failureLine(passKind kind, const QString& name, const QStrin
     return tr("Could not install \"%1\": %2").arg(name, reason);
 }
 
+QStringList passReport::failureLines(const passAccount& account) {
+    QStringList lines;
+    for (const accountEntry& entry : account.entries) {
+        if (entry.outcome == addonOutcome::failed) {
+            lines << failureLine(account.kind, entry.name, entry.reason);
+        }
+    }
+    return lines;
+}
+
 QString passReport::accountLists(const passAccount& account) {
     const std::array<std::pair<addonOutcome, QString>, 5> groups = {{
         {addonOutcome::installed, tr("Installed:")},

@@ -5,6 +5,7 @@
 #include "pass_plan.h"
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 class passReport {
     Q_DECLARE_TR_FUNCTIONS(passReport)
@@ -22,6 +23,9 @@ public:
     // The line that names one add-on the pass of kind could not act on, and
     // why: Could not install "Sub/Tool": the copy failed (...).
     static QString failureLine(passKind kind, const QString& name, const QString& reason);
+    // The failureLine of every add-on the account's pass could not act on,
+    // in list order; empty when none failed.
+    static QStringList failureLines(const passAccount& account);
     // Every add-on of the account under the heading of its outcome, the
     // outcomes in the order installed, replaced, kept, moved to the Trash,
     // failed (by failureLine), each add-on on a line of its own; empty for

@@ -1,12 +1,22 @@
 // The replace policy table of the check phase.
 #include "replace_policy.h"
 
-replaceDecision decideReplace(qint64 instKind, qint64 exists) {
-    if (exists != installedNewer && exists != installedAsNewOrOlder) {
+replacePolicy replacePolicyOf(qint64 instKind) {
+    if (instKind < replaceAll || instKind > askNewer) {
+        return replaceAll;
+    }
+    return static_cast<replacePolicy>(instKind);
+}
+
+replaceDecision decideReplace(replacePolicy policy, itemExistsResult exists) {
+    if (exists != itemExistsResult::installedNewer &&
+        exists != itemExistsResult::installedAsNewOrOlder) {
         return replaceDecision::keepTicked;
     }
-    const bool newer = exists == installedNewer;
-    switch (instKind) {
+    const bool newer = exists == itemExistsResult::installedNewer;
+    switch (policy) {
+    case replaceAll:
+        return replaceDecision::keepTicked;
     case keepAll:
         return replaceDecision::untick;
     case askAll:
@@ -15,8 +25,7 @@ replaceDecision decideReplace(qint64 instKind, qint64 exists) {
         return newer ? replaceDecision::untick : replaceDecision::keepTicked;
     case askNewer:
         return newer ? replaceDecision::ask : replaceDecision::keepTicked;
-    default:
-        // replaceAll, and any value outside the option sheet's rows.
-        return replaceDecision::keepTicked;
     }
+    // A number cast to a policy outside the rows, as replacePolicyOf reads it.
+    return replaceDecision::keepTicked;
 }

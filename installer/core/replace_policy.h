@@ -3,7 +3,8 @@
 #pragma once
 #include <QtGlobal>
 
-// The values of instKind, as the option sheet's rows number them.
+// The policies, numbered as the option sheet's rows. instKind holds the
+// number of a row, which replacePolicyOf reads as a policy.
 enum replacePolicy : qint64 {
     replaceAll = 0,
     keepAll = 1,
@@ -12,8 +13,8 @@ enum replacePolicy : qint64 {
     askNewer = 4
 };
 
-// The results of itemExists.
-enum itemExistsResult : qint64 {
+// What itemExists finds in the destination folder for an add-on.
+enum class itemExistsResult : qint64 {
     itemMissing = -1,   // nothing of that name is installed
     installedNewer = 0, // the installed copy has the later creation date
     installedAsNewOrOlder = 1,
@@ -22,7 +23,10 @@ enum itemExistsResult : qint64 {
 // What the check phase does with a ticked add-on.
 enum class replaceDecision { keepTicked, untick, ask };
 
-// The decision for policy instKind and itemExists result exists; a policy
-// outside 0 to 4 acts as replaceAll, a result of -1 (or any other value
-// but 0 and 1) keeps the add-on ticked.
-replaceDecision decideReplace(qint64 instKind, qint64 exists);
+// The policy of instKind: the policy of that row, replaceAll for a number
+// outside 0 to 4 (no row chosen, say).
+replacePolicy replacePolicyOf(qint64 instKind);
+
+// The decision for policy and itemExists result exists; itemMissing (or any
+// value but installedNewer and installedAsNewOrOlder) keeps the add-on ticked.
+replaceDecision decideReplace(replacePolicy policy, itemExistsResult exists);

@@ -5,6 +5,7 @@
 namespace {
 
 using enum replaceDecision;
+using enum itemExistsResult;
 
 struct policyRow {
     qint64 instKind;
@@ -16,9 +17,10 @@ class ReplacePolicyTest : public testing::TestWithParam<policyRow> {};
 
 TEST_P(ReplacePolicyTest, DecidesAsTable) {
     const policyRow& row = GetParam();
-    EXPECT_EQ(decideReplace(row.instKind, installedNewer), row.newer) << row.instKind;
-    EXPECT_EQ(decideReplace(row.instKind, installedAsNewOrOlder), row.older) << row.instKind;
-    EXPECT_EQ(decideReplace(row.instKind, itemMissing), keepTicked) << row.instKind;
+    const replacePolicy policy = replacePolicyOf(row.instKind);
+    EXPECT_EQ(decideReplace(policy, installedNewer), row.newer) << row.instKind;
+    EXPECT_EQ(decideReplace(policy, installedAsNewOrOlder), row.older) << row.instKind;
+    EXPECT_EQ(decideReplace(policy, itemMissing), keepTicked) << row.instKind;
 }
 
 // clang-format off

@@ -3,8 +3,9 @@
 #include "test_main.h"
 #include <QDir>
 
-passFixture::passFixture(desktopServices& services)
-    : root(testHome() + "/pass-XXXXXX"), dest(testHome() + "/Library/Application Support/Host/"),
+passFixture::passFixture(desktopServices& services, const QByteArray& subfolder)
+    : root(testHome() + "/pass-XXXXXX"), dest(testHome() + "/Library/Application Support/" +
+                                              QString::fromUtf8(subfolder).replace(':', '/') + '/'),
       trash(testHome() + "/.local/share/Trash"), list(services), session(services) {
     if (!root.isValid()) {
         failTest(QStringLiteral("cannot make a temporary folder"));
@@ -12,7 +13,7 @@ passFixture::passFixture(desktopServices& services)
     QDir(testHome() + "/Library").removeRecursively();
     QDir(trash).removeRecursively();
     services.setBundlePath(root.path() + "/VESKAInstaller");
-    writeFile(items + "_pref", prefBytes("Host", "Host"));
+    writeFile(items + "_pref", prefBytes("Host", subfolder));
     session.listCntl = &list;
     session.sheetHost = &sheets;
     session.loadInstallerPref();

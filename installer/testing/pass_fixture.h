@@ -1,7 +1,7 @@
 // A session over real files for the tests of the passes: an installer item
 // folder in a temporary folder below the test home, whose "_pref" names the
-// subfolder "Host", and the destination folder and trash of the test home,
-// emptied before and after.
+// subfolder "Host" (or another), and the destination folder and trash of the
+// test home, emptied before and after.
 #pragma once
 #include "installer_session.h"
 #include "test_support.h"
@@ -9,8 +9,9 @@
 
 class passFixture {
 public:
-    // Reads the settings file as at launch; services must outlive the fixture.
-    explicit passFixture(desktopServices& services);
+    // Reads the settings file, naming subfolder, as at launch; services must
+    // outlive the fixture.
+    explicit passFixture(desktopServices& services, const QByteArray& subfolder = "Host");
     ~passFixture();
     passFixture(const passFixture&) = delete;
     passFixture& operator=(const passFixture&) = delete;

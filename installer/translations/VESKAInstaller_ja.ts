@@ -246,6 +246,25 @@
     </message>
 </context>
 <context>
+    <name>fileDeleteAndCopy</name>
+    <message>
+        <source>the copy failed (%1).</source>
+        <translation>コピーに失敗しました（%1）。</translation>
+    </message>
+    <message>
+        <source>there is no destination folder.</source>
+        <translation>インストール先フォルダがありません。</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is a symbolic link.</source>
+        <translation>フォルダ「%1」がシンボリックリンクです。</translation>
+    </message>
+    <message>
+        <source>its folder could not be created.</source>
+        <translation>フォルダを作れませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>installerSession</name>
     <message>
         <source>it cannot be read at any of its three places.</source>
@@ -272,46 +291,6 @@
         <translation>設定ファイル「_pref」を使えません: %1</translation>
     </message>
     <message>
-        <source>Same name new version exists. Replace it?</source>
-        <translation>同じ名前の新しい版がすでにあります。置き換えますか？</translation>
-    </message>
-    <message>
-        <source>Don&apos;t Replace</source>
-        <translation>置き換えない</translation>
-    </message>
-    <message>
-        <source>Replace</source>
-        <translation>置き換える</translation>
-    </message>
-    <message>
-        <source>If select replace, old one replace the new one.</source>
-        <translation>「置き換える」を選ぶと、新しい版が古い版で置き換えられます。</translation>
-    </message>
-    <message>
-        <source>its folder could not be created.</source>
-        <translation>フォルダを作れませんでした。</translation>
-    </message>
-    <message>
-        <source>the copy failed (%1).</source>
-        <translation>コピーに失敗しました（%1）。</translation>
-    </message>
-    <message>
-        <source>Push Done Button to Terminate This Application.</source>
-        <translation>「終了」ボタンを押すと、アプリケーションを終了します。</translation>
-    </message>
-    <message>
-        <source>Execution Finished.</source>
-        <translation>処理が終わりました。</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Some files could not be moved to the Trash.</source>
-        <translation>ゴミ箱に移せなかったファイルがあります。</translation>
-    </message>
-    <message>
         <source>it is not a regular file.</source>
         <translation>通常のファイルではありません。</translation>
     </message>
@@ -322,38 +301,6 @@
     <message>
         <source>its destination folder names no folder below &quot;Application Support&quot;.</source>
         <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
-    </message>
-    <message>
-        <source>there is no destination folder.</source>
-        <translation>インストール先フォルダがありません。</translation>
-    </message>
-    <message>
-        <source>its folder &quot;%1&quot; is a symbolic link.</source>
-        <translation>フォルダ「%1」がシンボリックリンクです。</translation>
-    </message>
-    <message>
-        <source>And %1 more: see the details.</source>
-        <translation>ほか %1 件: 詳細をご覧ください。</translation>
-    </message>
-    <message>
-        <source>unknown</source>
-        <translation>不明</translation>
-    </message>
-    <message>
-        <source>Add-on: %1</source>
-        <translation>アドオン: %1</translation>
-    </message>
-    <message>
-        <source>Installed copy dated: %1</source>
-        <translation>インストール済みのものの日付: %1</translation>
-    </message>
-    <message>
-        <source>Offered copy dated: %1</source>
-        <translation>インストールするものの日付: %1</translation>
-    </message>
-    <message>
-        <source>%1 add-ons were moved to the Trash.</source>
-        <translation>%1 個のアドオンをゴミ箱に移しました。</translation>
     </message>
 </context>
 <context>
@@ -460,6 +407,65 @@
     <message>
         <source>Failed:</source>
         <translation>失敗したもの:</translation>
+    </message>
+</context>
+<context>
+    <name>passSheets</name>
+    <message>
+        <source>unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>Same name new version exists. Replace it?</source>
+        <translation>同じ名前の新しい版がすでにあります。置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Replace</source>
+        <translation>置き換えない</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <source>If select replace, old one replace the new one.</source>
+        <translation>「置き換える」を選ぶと、新しい版が古い版で置き換えられます。</translation>
+    </message>
+    <message>
+        <source>Add-on: %1</source>
+        <translation>アドオン: %1</translation>
+    </message>
+    <message>
+        <source>Installed copy dated: %1</source>
+        <translation>インストール済みのものの日付: %1</translation>
+    </message>
+    <message>
+        <source>Offered copy dated: %1</source>
+        <translation>インストールするものの日付: %1</translation>
+    </message>
+    <message>
+        <source>Execution Finished.</source>
+        <translation>処理が終わりました。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Push Done Button to Terminate This Application.</source>
+        <translation>「終了」ボタンを押すと、アプリケーションを終了します。</translation>
+    </message>
+    <message>
+        <source>Some files could not be moved to the Trash.</source>
+        <translation>ゴミ箱に移せなかったファイルがあります。</translation>
+    </message>
+    <message>
+        <source>%1 add-ons were moved to the Trash.</source>
+        <translation>%1 個のアドオンをゴミ箱に移しました。</translation>
+    </message>
+    <message>
+        <source>And %1 more: see the details.</source>
+        <translation>ほか %1 件: 詳細をご覧ください。</translation>
     </message>
 </context>
 <context>

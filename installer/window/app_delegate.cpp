@@ -1,5 +1,5 @@
-// The wizard controller: the installer's window of three pages over the
-// session's settings, add-on list and passes.
+// The wizard controller: the installer's window of three pages over a
+// session of its own, its settings, add-on list and passes.
 #include "app_delegate.h"
 #include "pass_report.h"
 #include "ui_option_panel.h"
@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
@@ -41,14 +42,14 @@ void setFieldText(QLabel* field, const QString& text) {
 } // namespace
 
 VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, QObject* parent)
-    : installerSession(services, parent), ui(std::make_unique<Ui::wizardWindow>()),
+    : QObject(parent), session(services), ui(std::make_unique<Ui::wizardWindow>()),
       optionUi(std::make_unique<Ui::optionPanel>()) {
     window = new QWidget;
     ui->setupUi(window);
     optionPanel = new QDialog(window);
     optionUi->setupUi(optionPanel);
     sheets = std::make_unique<qtAlertSheetHost>(window);
-    sheetHost = sheets.get();
+    session.sheetHost = sheets.get();
 
     // Row i of a matrix is the button with id i.
     ui->instRows->setId(ui->installRow, 0);
@@ -61,6 +62,7 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
     }
 
     listCntl = new listController(services, this);
+    session.listCntl = listCntl;
     ui->listTable->setModel(listCntl);
     // The column's identifier is no heading for a person; the label above says it.
     ui->listTable->horizontalHeader()->setVisible(false);
@@ -72,7 +74,7 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
     ui->progressPanel->hide();
 
     copies = std::make_unique<copyWorker>();
-    copyThread = copies.get();
+    session.copyThread = copies.get();
     planTimer.setSingleShot(true);
     planTimer.setInterval(0);
     progressTimer.setInterval(progressMilliseconds);
@@ -84,11 +86,11 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
 }
 
 VESKAInstallerAppDelegate::~VESKAInstallerAppDelegate() {
-    sheetHost = nullptr;
+    session.sheetHost = nullptr;
     // The copy in hand ends before the session it reports to; what is not
     // begun yet is not begun (see stopPass).
-    stopPass();
-    copyThread = nullptr;
+    session.stopPass();
+    session.copyThread = nullptr;
     copies.reset();
     delete window; // with it the option sheet and any sheet still open
 }
@@ -114,10 +116,13 @@ void VESKAInstallerAppDelegate::connectControls() {
     connect(listCntl, &QAbstractItemModel::modelReset, &planTimer, qOverload<>(&QTimer::start));
     connect(listCntl, &QAbstractItemModel::dataChanged, &planTimer, qOverload<>(&QTimer::start));
     connect(&planTimer, &QTimer::timeout, this, [this] { showPlan(); });
-    connect(this, &installerSession::copyBegun, this, &VESKAInstallerAppDelegate::showCopyBegun);
+    connect(&session, &installerSession::destPathLoaded, this,
+            [this](const QString& text) { showDestPath(text); });
+    connect(&session, &installerSession::copyBegun, this,
+            &VESKAInstallerAppDelegate::showCopyBegun);
     connect(&progressTimer, &QTimer::timeout, this, [this] { showCopyProgress(); });
-    connect(this, &installerSession::passEnded, this, [this] { showPassEnded(); });
-    connect(this, &installerSession::passStopped, this, [this] {
+    connect(&session, &installerSession::passEnded, this, [this] { showPassEnded(); });
+    connect(&session, &installerSession::passStopped, this, [this] {
         showPassEnded();
         if (terminating) {
             emit terminateRequested();
@@ -128,14 +133,14 @@ void VESKAInstallerAppDelegate::connectControls() {
 void VESKAInstallerAppDelegate::applicationDidFinishLaunching() {
     pageNo = 0;
     pageMove();
-    instKind = askNewer;
-    destFullPath = QString();
-    loadInstallerPref();
-    finFlg = false;
+    session.instKind = askNewer;
+    session.destFullPath = QString();
+    session.loadInstallerPref();
+    session.finFlg = false;
 }
 
 bool VESKAInstallerAppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
-    if (finFlg) {
+    if (session.finFlg) {
         return true;
     }
     quitAlertSheet();
@@ -154,11 +159,11 @@ void VESKAInstallerAppDelegate::nextBtnPushed(QObject*) {
 
 void VESKAInstallerAppDelegate::selectKind(QObject*) {
     const qint64 row = selectedRow(ui->instRows);
-    qint64 code = 0;
+    messageCode code = kindPageMessage;
     if (row == 0) {
-        code = 11;
+        code = installListMessage;
     } else if (row == 1) {
-        code = 12;
+        code = uninstallListMessage;
     } else {
         return;
     }
@@ -171,12 +176,12 @@ void VESKAInstallerAppDelegate::selectPlace(const QButtonGroup* sender) {
     if (row == 0) {
         listCntl->getInstallerItem();
     } else if (row == 1) {
-        listCntl->getUninstallerItem(destFullPath);
+        listCntl->getUninstallerItem(session.destFullPath);
     }
 }
 
 void VESKAInstallerAppDelegate::selectOption(QObject*) {
-    if (QAbstractButton* row = optionUi->optionRows->button(static_cast<int>(instKind))) {
+    if (QAbstractButton* row = optionUi->optionRows->button(static_cast<int>(session.instKind))) {
         row->setChecked(true);
     }
     if (QAbstractButton* selected = optionUi->optionRows->checkedButton()) {
@@ -205,13 +210,13 @@ void VESKAInstallerAppDelegate::selectOptionCancel(QWidget* sender) {
 
 void VESKAInstallerAppDelegate::selectOptionDidEnd(int returnCode) {
     if (returnCode == optionOKReturn) {
-        instKind = selectedRow(optionUi->optionRows);
+        session.instKind = selectedRow(optionUi->optionRows);
         planTimer.start();
     }
 }
 
 void VESKAInstallerAppDelegate::doneBtnPushed(QObject*) {
-    if (finFlg) {
+    if (session.finFlg) {
         terminate();
         return;
     }
@@ -220,9 +225,9 @@ void VESKAInstallerAppDelegate::doneBtnPushed(QObject*) {
 
 void VESKAInstallerAppDelegate::beginInstall(QObject*) {
     if (selectedRow(ui->instRows) == 0) {
-        itemInstall();
+        session.itemInstall();
     } else {
-        itemUninstall();
+        session.itemUninstall();
     }
     // A pass that asks, or copies on the copy thread, is still under way.
     showPassControls();
@@ -232,7 +237,7 @@ void VESKAInstallerAppDelegate::beginInstall(QObject*) {
 // list takes input: the start and option buttons, and the page buttons that
 // lead to the ticks and the kind. Done and closing the window stay.
 void VESKAInstallerAppDelegate::showPassControls() {
-    const bool idle = !passRunning();
+    const bool idle = !session.passRunning();
     ui->optionButton->setEnabled(idle);
     if (idle) {
         pageMove();
@@ -254,7 +259,7 @@ void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, con
 }
 
 void VESKAInstallerAppDelegate::showCopyProgress() {
-    const copyProgress* progress = copyInHand();
+    const copyProgress* progress = session.copyInHand();
     if (!progress) {
         return;
     }
@@ -264,10 +269,13 @@ void VESKAInstallerAppDelegate::showCopyProgress() {
         return;
     }
     const QLocale locale;
-    ui->byteProgressBar->setValue(static_cast<int>(copied * 1000 / total));
-    ui->byteProgressBar->setFormat(
+    // The bar's range is the form's; the copy's bytes are spread over it.
+    QProgressBar* bar = ui->byteProgressBar;
+    bar->setValue(bar->minimum() +
+                  static_cast<int>(copied * (bar->maximum() - bar->minimum()) / total));
+    bar->setFormat(
         tr("%1 of %2").arg(locale.formattedDataSize(copied), locale.formattedDataSize(total)));
-    ui->byteProgressBar->show();
+    bar->show();
 }
 
 void VESKAInstallerAppDelegate::showPassEnded() {
@@ -275,19 +283,19 @@ void VESKAInstallerAppDelegate::showPassEnded() {
     ui->progressPanel->hide();
     // The trashed add-ons are gone from the destination folder; the list
     // shows what is left there.
-    if (account.kind == passKind::uninstall && !terminating) {
-        listCntl->getUninstallerItem(destFullPath);
+    if (session.account.kind == passKind::uninstall && !terminating) {
+        listCntl->getUninstallerItem(session.destFullPath);
     }
     showPassControls();
     planTimer.start();
 }
 
 void VESKAInstallerAppDelegate::showPlan() {
-    if (passRunning()) {
+    if (session.passRunning()) {
         return;
     }
     const bool install = selectedRow(ui->instRows) == 0;
-    const passPlan plan = install ? planInstall(*this) : planUninstall(*this);
+    const passPlan plan = install ? session.planInstall() : session.planUninstall();
     setFieldText(ui->planCounts,
                  passReport::planCounts(plan, install ? passKind::install : passKind::uninstall));
     QList<QTreeWidgetItem*> rows;
@@ -304,7 +312,7 @@ void VESKAInstallerAppDelegate::pageMove() {
     case 0:
         ui->prevButton->setEnabled(false);
         ui->nextButton->setEnabled(true);
-        messageText(0);
+        messageText(kindPageMessage);
         break;
     case 1:
         ui->prevButton->setEnabled(true);
@@ -314,10 +322,10 @@ void VESKAInstallerAppDelegate::pageMove() {
     case 2:
         ui->prevButton->setEnabled(true);
         ui->nextButton->setEnabled(false);
-        messageText(selectedRow(ui->instRows) == 0 ? 21 : 22);
+        messageText(selectedRow(ui->instRows) == 0 ? installStartMessage : uninstallStartMessage);
         // Without a usable settings file there is no destination folder to
         // work on; destPathField tells why.
-        ui->instButton->setEnabled(canRunPass());
+        ui->instButton->setEnabled(session.canRunPass());
         // The files may have changed since the plan was last made.
         showPlan();
         break;
@@ -341,29 +349,29 @@ void VESKAInstallerAppDelegate::messageText(qint64 code) {
     const QString nextLine = tr("If it may, please push \"next\" button.");
     const QString checkLine = tr("Verify that the necessary item is checked.");
     switch (code) {
-    case 0:
+    case kindPageMessage:
         setFieldText(ui->messageSpace,
                      nextLine + '\n' +
                          tr("Installation does not start yet, if pushing the button."));
         break;
-    case 11:
+    case installListMessage:
         setFieldText(ui->messageSpace,
                      checkLine + '\n' + nextLine + '\n' +
                          tr("Installation does not start yet, if pushing the button."));
         break;
-    case 12:
+    case uninstallListMessage:
         setFieldText(ui->messageSpace,
                      checkLine + '\n' + nextLine + '\n' +
                          tr("Uninstallation does not start yet, if pushing the button."));
         break;
-    case 21:
+    case installStartMessage:
         ui->instButton->setText(tr("Install"));
         setFieldText(ui->noticeSpace,
                      tr("When the \"Install\" button is pushed, installation starts.") + "\n\n" +
                          tr("To discontinue installation, push \"Done\" button under the left."));
         setFieldText(ui->messageSpace, QString());
         break;
-    case 22:
+    case uninstallStartMessage:
         ui->instButton->setText(tr("Uninstall"));
         setFieldText(ui->noticeSpace,
                      tr("When the \"Uninstall\" button is pushed, uninstallation starts.") +
@@ -383,8 +391,9 @@ void VESKAInstallerAppDelegate::quitAlertSheet() {
     texts.otherButton = tr("Cancel");
     texts.escapeButton = alertOtherReturn;
     texts.message = tr("If select quit, Application will finish.");
-    sheetHost->beginAlertSheet(texts,
-                               [this](int returnCode) { runQuitAlertSheetDidEnd(returnCode); });
+    // On the host of the session's sheets, so that an end notice begun
+    // meanwhile waits for this question's answer.
+    sheets->beginAlertSheet(texts, [this](int returnCode) { runQuitAlertSheetDidEnd(returnCode); });
 }
 
 void VESKAInstallerAppDelegate::runQuitAlertSheetDidEnd(int returnCode) {
@@ -398,7 +407,7 @@ void VESKAInstallerAppDelegate::runQuitAlertSheetDidEnd(int returnCode) {
 // application once the copy thread is back (passStopped).
 void VESKAInstallerAppDelegate::terminate() {
     terminating = true;
-    if (stopPass()) {
+    if (session.stopPass()) {
         window->hide();
         return;
     }

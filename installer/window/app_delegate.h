@@ -1,8 +1,9 @@
-// The wizard controller: the installer's window of three pages over the
-// session's settings, add-on list and passes.
+// The wizard controller: the installer's window of three pages over a
+// session of its own, its settings, add-on list and passes.
 #pragma once
 #include "copy_worker.h"
 #include "installer_session.h"
+#include "list_controller.h"
 #include "qt_alert_sheet.h"
 #include <QObject>
 #include <QTimer>
@@ -17,14 +18,26 @@ class wizardWindow;
 class optionPanel;
 } // namespace Ui
 
+// The codes of messageText: the page that its texts go with, and on pages 1
+// and 2 the kind of work chosen.
+enum messageCode : qint64 {
+    kindPageMessage = 0,        // page 0, where install or uninstall is chosen
+    installListMessage = 11,    // page 1, install chosen
+    uninstallListMessage = 12,  // page 1, uninstall chosen
+    installStartMessage = 21,   // page 2, install chosen
+    uninstallStartMessage = 22, // page 2, uninstall chosen
+};
+
 // Builds the window from the form at construction (the window layout), with
-// its own add-on list in listCntl, still empty and hidden. The front end
+// its own add-on list in listCntl, still empty and hidden, and its own
+// session over that list, which it drives as the command line drives its
+// own: through the session's operations, fields and signals. The front end
 // then fills the list (listCntl->getInstallerItem()), shows window and runs
 // applicationDidFinishLaunching. Controls keep the object names of the form,
 // so that tests find them under window. The copy phase of the install pass
 // runs on a copy thread of the delegate's own; meanwhile the last page shows
 // its progress and only Done and closing the window take input.
-class VESKAInstallerAppDelegate : public installerSession {
+class VESKAInstallerAppDelegate : public QObject {
     Q_OBJECT
 
 public:
@@ -32,15 +45,21 @@ public:
     explicit VESKAInstallerAppDelegate(desktopServices& services, QObject* parent = nullptr);
     ~VESKAInstallerAppDelegate() override;
 
+    // The settings, the passes and their account; its sheets are shown on
+    // window, its copies run on the delegate's copy thread.
+    installerSession session;
+    // The add-on list ("Cntl" for controller) the table shows and the
+    // session's passes act on; owned by the delegate.
+    listController* listCntl = nullptr;
     // The wizard window; every sheet is shown on it. Owned by the delegate.
     QWidget* window = nullptr;
     // The option sheet, a dialog on window.
     QDialog* optionPanel = nullptr;
-    // The page shown, 0 to 2.
+    // The number of the page shown, 0 to 2.
     qint64 pageNo = 0;
 
-    // Launch: page 0, instKind askNewer, the settings file read and shown,
-    // finFlg cleared.
+    // Launch: page 0, the session's instKind askNewer, the settings file read
+    // and shown, finFlg cleared.
     void applicationDidFinishLaunching();
     // Asked when the user closes the window: true (close and quit) once a
     // pass has ended; otherwise it asks the quit question and returns false,
@@ -56,7 +75,7 @@ public:
     // The place switch: row 0 of sender fills the list from the installer
     // item folder, row 1 from destFullPath, any other row does nothing.
     void selectPlace(const QButtonGroup* sender);
-    // Opens the option sheet on the row of instKind.
+    // Opens the option sheet on the row of the session's instKind.
     void selectOption(QObject* sender);
     // Close the option sheet that holds sender with 128 (OK) or 129 (Cancel);
     // a sender outside a dialog does nothing.
@@ -79,13 +98,14 @@ public:
     // add-on (planInstall or planUninstall, by the row of instMatrix, under
     // instKind), its counts above. While a pass runs its plan stays shown.
     void showPlan();
-    // Sets the texts of message code 0, 11, 12, 21 or 22; other codes do nothing.
+    // Sets the texts of a messageCode; any other number does nothing.
     void messageText(qint64 code);
     // Shows the quit question on window.
     void quitAlertSheet();
     // End handler of the quit question: 1 ("Quit") terminates.
     void runQuitAlertSheetDidEnd(int returnCode);
-    // End handler of the option sheet: 128 stores the selected row in instKind.
+    // End handler of the option sheet: 128 stores the selected row in the
+    // session's instKind.
     void selectOptionDidEnd(int returnCode);
 
 signals:
@@ -93,11 +113,12 @@ signals:
     void terminateRequested();
 
 protected:
-    void showDestPath(const QString& text) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void terminate();
+    // Shows text (the destination folder, or why there is none) in destPathField.
+    void showDestPath(const QString& text);
     void connectControls();
     bool windowKeyPressed(int key);
     void showPassControls();

@@ -137,7 +137,7 @@ void wizardPassTest::planFollowsTicksKindAndPolicy() {
              "To install: 1, to replace: 1, to keep: 0, to ask: 1.");
     QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Ask", "beta: Replace"}));
     QStringList fromCore;
-    for (const planEntry& entry : planInstall(*delegate).entries) {
+    for (const planEntry& entry : delegate->session.planInstall().entries) {
         fromCore << entry.name + ": " + passReport::actionName(entry.action);
     }
     QCOMPARE(planRows(), fromCore);
@@ -210,12 +210,12 @@ void wizardPassTest::windowAnswersDuringASlowCopy() {
     QTest::keyClick(control<QWidget>("planList"), Qt::Key_Return);
     settle();
     QVERIFY(!openSheet());
-    QVERIFY(delegate->passRunning());
-    QVERIFY(!delegate->finFlg);
+    QVERIFY(delegate->session.passRunning());
+    QVERIFY(!delegate->session.finFlg);
 
     held->released = true;
     waitForPassEnd();
-    QVERIFY(delegate->finFlg);
+    QVERIFY(delegate->session.finFlg);
     QCOMPARE(openSheet()->informativeText(), "Push Done Button to Terminate This Application.\n\n"
                                              "Installed: 3, replaced: 0, kept: 0, failed: 0.");
     QCOMPARE(readFile(destination() + "beta"), "beta 2");
@@ -267,8 +267,8 @@ void wizardPassTest::quitDuringACopy() {
         answerSheet("defaultButton");
         QVERIFY(!delegate->window->isVisible());
         QVERIFY(runEventsUntilOtherThread([this] { return terminated->size() == 1; }));
-        QVERIFY(!delegate->passRunning());
-        QVERIFY(!delegate->finFlg);
+        QVERIFY(!delegate->session.passRunning());
+        QVERIFY(!delegate->session.finFlg);
         QCOMPARE(readFile(destination() + "alpha"), "installed");
         QCOMPARE(readFile(destination() + "beta"), "installed");
         QCOMPARE(readFile(destination() + "Sub/gamma"), "gamma 2");
@@ -277,7 +277,7 @@ void wizardPassTest::quitDuringACopy() {
         return;
     }
     held->released = true;
-    QVERIFY(runEventsUntilOtherThread([this] { return delegate->finFlg; }));
+    QVERIFY(runEventsUntilOtherThread([this] { return delegate->session.finFlg; }));
     settle();
     QCOMPARE(openSheet()->text(), "Application did not finish. really quit?");
     answerSheet("otherButton");

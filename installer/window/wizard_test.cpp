@@ -91,9 +91,9 @@ void wizardTest::launchState() {
     QVERIFY(!control<QPushButton>("prevButton")->isEnabled());
     QVERIFY(control<QPushButton>("nextButton")->isEnabled());
     QCOMPARE(control<QLabel>("messageSpace")->text(), textA);
-    QCOMPARE(delegate->instKind, 4);
-    QVERIFY(!delegate->finFlg);
-    QCOMPARE(delegate->destFullPath, destination());
+    QCOMPARE(delegate->session.instKind, 4);
+    QVERIFY(!delegate->session.finFlg);
+    QCOMPARE(delegate->session.destFullPath, destination());
     QCOMPARE(control<QLineEdit>("destPathField")->text(), destination());
     QVERIFY(control<QRadioButton>("installRow")->isChecked());
     QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
@@ -178,7 +178,7 @@ void wizardTest::keyboardMovesPages() {
     settle();
     QCOMPARE(delegate->pageNo, 2);
     QVERIFY(!openSheet());
-    QVERIFY(!delegate->finFlg);
+    QVERIFY(!delegate->session.finFlg);
     QTest::keyClick(delegate->window, Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(delegate->pageNo, 1);
 }
@@ -252,10 +252,10 @@ void wizardTest::optionSheet() {
     QVERIFY(!panel->isVisible());
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.at(0).at(0).toInt(), close == "ok" || close == "return" ? 128 : 129);
-    QTEST(delegate->instKind, "instKind");
+    QTEST(delegate->session.instKind, "instKind");
     // The next opening shows the policy now in force.
     click("optionButton");
-    QCOMPARE(rows->checkedId(), delegate->instKind);
+    QCOMPARE(rows->checkedId(), delegate->session.instKind);
     QTest::mouseClick(panel->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
 }
 
@@ -309,7 +309,7 @@ void wizardTest::replaceQuestion() {
     QMessageBox* notice = openSheet();
     QVERIFY(notice);
     QCOMPARE(notice->text(), "Execution Finished.");
-    QVERIFY(delegate->finFlg);
+    QVERIFY(delegate->session.finFlg);
     QCOMPARE(readFile(destination() + "alpha"), replaced ? "alpha 2" : "alpha 3, newer");
     QCOMPARE(readFile(destination() + "beta"), "beta 2");
     QCOMPARE(readFile(destination() + "Sub/gamma"), "gamma 2");
@@ -353,7 +353,7 @@ void wizardTest::uninstallThroughWindow() {
     click("nextButton");
     QCOMPARE(control<QPushButton>("instButton")->text(), "Uninstall");
     click("instButton");
-    QVERIFY(delegate->finFlg);
+    QVERIFY(delegate->session.finFlg);
     QMessageBox* notice = openSheet();
     QVERIFY(notice);
     QCOMPARE(notice->text(), "Execution Finished.");
@@ -398,7 +398,7 @@ void wizardTest::quitQuestion() {
     launch();
     click("nextButton");
     delegate->listCntl->setAddonEnbl(2, "0");
-    delegate->instKind = keepAll;
+    delegate->session.instKind = keepAll;
     if (how == "done") {
         click("doneButton");
     } else {
@@ -426,7 +426,7 @@ void wizardTest::quitQuestion() {
     QCOMPARE(terminated->size(), quits ? 1 : 0);
     QCOMPARE(delegate->pageNo, 1);
     QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha"}));
-    QCOMPARE(delegate->instKind, keepAll);
+    QCOMPARE(delegate->session.instKind, keepAll);
     if (quits) {
         return;
     }
@@ -455,7 +455,7 @@ void wizardTest::quitAfterPass() {
     QCOMPARE(openSheet()->findChild<QPushButton*>("defaultButton")->text(), "OK");
     QCOMPARE(readFile(destination() + "alpha"), "alpha 2");
     answerSheet("defaultButton");
-    QVERIFY(delegate->finFlg);
+    QVERIFY(delegate->session.finFlg);
     QCOMPARE(terminated->size(), 0);
 
     if (how == "done") {
@@ -530,10 +530,10 @@ void wizardTest::unusableSettingsFile() {
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(working));
     launch();
-    QVERIFY(delegate->destFullPath.isEmpty());
+    QVERIFY(delegate->session.destFullPath.isEmpty());
     const QString shown = control<QLineEdit>("destPathField")->text();
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown, delegate->prefProblemText);
+    QCOMPARE(shown, delegate->session.prefProblemText);
     goToPage(2);
     QVERIFY(!control<QPushButton>("instButton")->isEnabled());
     click("prevButton");
@@ -549,7 +549,7 @@ void wizardTest::unusableSettingsFile() {
     delegate->beginInstall(nullptr);
     settle();
     QVERIFY(!openSheet());
-    QVERIFY(!delegate->finFlg);
+    QVERIFY(!delegate->session.finFlg);
     QVERIFY(!QDir(testHome() + "/Library").exists());
     QCOMPARE(folderEntries(working), QStringList({"alpha", "etc"}));
     QCOMPARE(readFile(working + "/alpha"), "not an add-on");

@@ -1,6 +1,7 @@
 // Shows that the launch read of the settings file fills destPath and
 // destFullPath and shows the path, or shows why the file cannot be used and
 // then lets no pass run.
+#include "addon_copy.h"
 #include "installer_pref.h"
 #include "installer_session.h"
 #include "test_support.h"
@@ -14,20 +15,14 @@
 
 namespace {
 
-// Records what the window's destPathField would show.
-class fieldSession : public installerSession {
-public:
-    using installerSession::installerSession;
-    QStringList shown;
-
-protected:
-    void showDestPath(const QString& text) override { shown << text; }
-};
-
 // The launch read of a settings file pref in a fresh item folder; no pref,
 // no file.
 class LoadInstallerPrefTest : public testing::Test {
 protected:
+    void SetUp() override {
+        QObject::connect(&session, &installerSession::destPathLoaded,
+                         [this](const QString& text) { shown << text; });
+    }
     void load(const std::optional<QByteArray>& pref) {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir().mkpath(root.path() + "/Installer Item"));
@@ -40,7 +35,9 @@ protected:
 
     QTemporaryDir root{testHome() + "/load-XXXXXX"};
     desktopServices services;
-    fieldSession session{services};
+    installerSession session{services};
+    // What the window's destPathField would show.
+    QStringList shown;
 };
 
 struct usableCase {
@@ -56,10 +53,10 @@ class UsablePrefTest : public LoadInstallerPrefTest,
 TEST_P(UsablePrefTest, FillsPathsAndShowsThem) {
     const usableCase& c = GetParam();
     load(c.pref);
-    ASSERT_EQ(session.shown.size(), 1) << c.what;
+    ASSERT_EQ(shown.size(), 1) << c.what;
     EXPECT_EQ(session.destPath, QString::fromUtf8(c.destPath)) << c.what;
     EXPECT_EQ(session.destFullPath, testHome() + QString::fromUtf8(c.fullPathEnd)) << c.what;
-    EXPECT_EQ(session.shown.front(), session.destFullPath);
+    EXPECT_EQ(shown.front(), session.destFullPath);
     EXPECT_TRUE(session.prefProblemText.isEmpty());
     EXPECT_TRUE(session.canRunPass());
 }
@@ -82,11 +79,11 @@ class UnusablePrefTest : public LoadInstallerPrefTest,
 TEST_P(UnusablePrefTest, ExplainsAndLetsNoPassRun) {
     const unusableCase& c = GetParam();
     load(c.pref);
-    ASSERT_EQ(session.shown.size(), 1) << c.what;
+    ASSERT_EQ(shown.size(), 1) << c.what;
     EXPECT_TRUE(session.destPath.isEmpty()) << c.what;
     EXPECT_TRUE(session.destFullPath.isEmpty()) << c.what;
     EXPECT_FALSE(session.canRunPass());
-    EXPECT_EQ(session.shown.front(), session.prefProblemText);
+    EXPECT_EQ(shown.front(), session.prefProblemText);
     EXPECT_EQ(session.prefProblemText,
               QString("The settings file \"_pref\" cannot be used: ") + c.problem)
         << c.what;
@@ -143,7 +140,8 @@ TEST(LoadInstallerPref, UnusableFileStopsBothPasses) {
     session.itemInstallPost();
     session.itemUninstall();
     QString reason;
-    EXPECT_FALSE(session.fileDeleteAndCopy(root.path() + "/Installer Item", "Tool", &reason));
+    EXPECT_FALSE(fileDeleteAndCopy(services, session.destFullPath, root.path() + "/Installer Item",
+                                   "Tool", &reason));
     EXPECT_EQ(reason, "there is no destination folder.");
     runEventsUntil([] { return false; });
     EXPECT_TRUE(sheets.sheets.empty());

@@ -1,8 +1,10 @@
-// Shows the copy phase on a copy thread of its own: the same copies, account
-// and notice as in place, the file work done off the session's thread, and a
-// pass stopped in the middle of a copy.
+// Shows the copy phase: the destination folder made and the leftovers of
+// killed passes removed first, the notice whatever was copied; and on a copy
+// thread of its own the same copies, account and notice as in place, the
+// file work done off the session's thread, and a pass stopped in the middle
+// of a copy.
 #include "copy_worker.h"
-#include "pass_fixture.h"
+#include "install_fixture.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -137,7 +139,7 @@ passResult passOverEveryCase(notingServices& services, copyWorker* thread) {
 // Shows that a pass whose copies run on the copy thread does what the same
 // pass does in place, in the same order, and that none of its file work
 // ran on the session's thread.
-TEST(CopyThread, DoesWhatThePassDoesInPlace) {
+TEST(CopyPhase, DoesWhatThePassDoesInPlace) {
     notingServices inPlace;
     const passResult expected = passOverEveryCase(inPlace, nullptr);
     EXPECT_EQ(expected.begun, QStringList({"0/4 A", "1/4 B", "2/4 D", "3/4 E"}));
@@ -154,7 +156,7 @@ TEST(CopyThread, DoesWhatThePassDoesInPlace) {
 // Shows that a pass stopped during a copy cancels that copy, which leaves
 // the installed add-on whole and nothing beside it, begins no other copy,
 // shows no notice and ends with passStopped, finFlg still clear.
-TEST(CopyThread, StopDuringACopyLeavesTheInstalledAddon) {
+TEST(CopyPhase, StopDuringACopyLeavesTheInstalledAddon) {
     notingServices services;
     copyWorker worker;
     passFixture files(services);
@@ -184,6 +186,67 @@ TEST(CopyThread, StopDuringACopyLeavesTheInstalledAddon) {
     ASSERT_EQ(files.session.account.entries.size(), 1u);
     EXPECT_EQ(files.session.account.entries[0].outcome, addonOutcome::failed);
     EXPECT_EQ(files.session.account.entries[0].reason, "the copy failed (Operation canceled).");
+}
+
+class CopyPhaseTest : public installFixture {};
+
+// Shows that an empty list, or nothing ticked, still makes the destination
+// folder and shows the end notice.
+TEST_F(CopyPhaseTest, EmptyListStillMakesFolderAndNotice) {
+    startPass();
+    EXPECT_TRUE(QFileInfo(dest).isDir());
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_TRUE(session.finFlg);
+
+    offer("Tool", "new");
+    list.getInstallerItem();
+    list.setAddonEnbl(0, "0");
+    session.itemInstall();
+    EXPECT_EQ(sheets.sheets.size(), 2u);
+    EXPECT_FALSE(QFile::exists(dest + "Tool"));
+}
+
+// Shows that installing the same add-on again finds the same date and, under
+// askNewer, replaces it without a question, keeping its permissions.
+TEST_F(CopyPhaseTest, ReinstallFindsSameDate) {
+    offer("Tool", "#!/bin/sh\n");
+    ASSERT_TRUE(QFile::setPermissions(items + "Tool", QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ExeOther));
+    startPass();
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(QFile::permissions(dest + "Tool"), QFile::permissions(items + "Tool"));
+    session.itemInstall();
+    EXPECT_EQ(sheets.sheets.size(), 2u);
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(list.getAddonEnbl(0), "1");
+}
+
+// Shows that what an interrupted pass left (a copy, a folder on its way
+// out) is never listed, and that the next pass of either kind removes it
+// and nothing else.
+TEST_F(CopyPhaseTest, NextPassRemovesLeftovers) {
+    for (const bool uninstall : {false, true}) {
+        SCOPED_TRACE(uninstall ? "uninstall" : "install");
+        writeFile(dest + ".installing-Ab12Cd", "copy");
+        writeFile(dest + "Sub/.installing-Xy98Zz/inside", "folder");
+        writeFile(dest + "Sub/.installing-x", "an add-on");
+        writeFile(dest + "Sub/Tool", "tool");
+        list.getUninstallerItem(session.destFullPath);
+        EXPECT_EQ(list.getAddonCount(), 2);
+        EXPECT_EQ(list.getAddonName(0), "Sub/.installing-x");
+        EXPECT_EQ(list.getAddonName(1), "Sub/Tool");
+        for (qint64 index = 0; index < list.getAddonCount(); ++index) {
+            list.setAddonEnbl(index, "0");
+        }
+        if (uninstall) {
+            session.itemUninstall();
+        } else {
+            session.itemInstall();
+        }
+        EXPECT_EQ(folderEntries(dest), QStringList({"Sub"}));
+        EXPECT_EQ(folderEntries(dest + "Sub"), QStringList({".installing-x", "Tool"}));
+    }
 }
 
 } // namespace

@@ -57,9 +57,9 @@ void press(QWidget* window, const char* name) {
 // quarter done; false when the pass got past it first.
 bool waitForCopy(VESKAInstallerAppDelegate& delegate, const QString& name) {
     auto* label = delegate.window->findChild<QLabel*>(QStringLiteral("copyNameLabel"));
-    while (delegate.passRunning()) {
+    while (delegate.session.passRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const copyProgress* progress = delegate.copyInHand();
+        const copyProgress* progress = delegate.session.copyInHand();
         if (!progress || !label || !label->text().contains(name)) {
             continue;
         }
@@ -138,7 +138,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the large add-on was copied before it could be seen\n");
         saved = false;
     }
-    while (delegate.passRunning()) {
+    while (delegate.session.passRunning()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QTest::qWait(100);

@@ -1,5 +1,6 @@
 // The window tests' common ground: the item folder, the launch, the clicks.
 #include "wizard_driver.h"
+#include "enable_flag.h"
 #include "test_main.h"
 #include "test_support.h"
 #include <QApplication>
@@ -112,7 +113,7 @@ void wizardDriver::answerSheet(const char* buttonName) {
 }
 
 void wizardDriver::waitForPassEnd() {
-    QVERIFY(runEventsUntilOtherThread([this] { return !delegate->passRunning(); }));
+    QVERIFY(runEventsUntilOtherThread([this] { return !delegate->session.passRunning(); }));
     settle();
 }
 
@@ -123,7 +124,7 @@ QString wizardDriver::destination() const {
 QStringList wizardDriver::tickedNames() const {
     QStringList names;
     for (qint64 i = 0; i < delegate->listCntl->getAddonCount(); ++i) {
-        if (delegate->listCntl->getAddonEnbl(i) == "1") {
+        if (isTicked(delegate->listCntl->getAddonEnbl(i))) {
             names << delegate->listCntl->getAddonName(i);
         }
     }

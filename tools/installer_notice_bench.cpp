@@ -35,22 +35,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Forwards to the window's sheets and notes when the notice was begun.
-class timedSheetHost : public alertSheetHost {
-public:
-    timedSheetHost(QWidget* window, const QElapsedTimer& clock) : inner(window), clock(clock) {}
-    void beginAlertSheet(const alertSheetTexts& texts,
-                         std::function<void(int returnCode)> didEnd) override {
-        begunNs = clock.nsecsElapsed();
-        inner.beginAlertSheet(texts, std::move(didEnd));
-    }
-    qint64 begunNs = -1;
-
-private:
-    qtAlertSheetHost inner;
-    const QElapsedTimer& clock;
-};
-
 // Notes the first paint of a widget after it is armed.
 class paintWatch : public QObject {
 public:
@@ -61,6 +45,30 @@ public:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Forwards to the window's sheets, notes when the notice was begun and
+// watches it for its first paint from then on: the paint may come in the
+// same round of the event loop that begins it.
+class timedSheetHost : public alertSheetHost {
+public:
+    timedSheetHost(QWidget* window, const QElapsedTimer& clock)
+        : inner(window), window(window), clock(clock) {}
+    void beginAlertSheet(const alertSheetTexts& texts,
+                         std::function<void(int returnCode)> didEnd) override {
+        begunNs = clock.nsecsElapsed();
+        inner.beginAlertSheet(texts, std::move(didEnd));
+        if (auto* box = window->findChild<QMessageBox*>(QStringLiteral("alertSheet"))) {
+            box->installEventFilter(&shown);
+        }
+    }
+    qint64 begunNs = -1;
+    paintWatch shown;
+
+private:
+    qtAlertSheetHost inner;
+    QWidget* window;
+    const QElapsedTimer& clock;
 };
 
 // Runs the event loop until the watch sees a paint; false after 60 s.
@@ -114,11 +122,11 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     timedSheetHost host(window, clock);
-    delegate.sheetHost = &host;
+    delegate.session.sheetHost = &host;
     const double before = peakMegabytes();
 
     const qint64 passNs = clock.nsecsElapsed();
-    delegate.itemInstall();
+    delegate.session.itemInstall();
     // The copies run on the window's copy thread; the notice comes after them.
     QElapsedTimer limit;
     limit.start();
@@ -130,14 +138,12 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the pass showed no notice\n");
         return 1;
     }
-    paintWatch shown;
-    notice->installEventFilter(&shown);
-    if (!waitForPaint(shown)) {
+    if (!waitForPaint(host.shown)) {
         std::fprintf(stderr, "the notice was not painted within 60 s\n");
         return 1;
     }
     std::printf("failures: %lld listed in the notice's pass\n",
-                static_cast<long long>(delegate.installFailures.size()));
+                static_cast<long long>(delegate.session.installFailures.size()));
     std::printf("copy phase: %.1f ms\n", static_cast<double>(host.begunNs - passNs) / 1e6);
     std::printf("notice shown (begun to first paint): %.1f ms\n",
                 millisecondsSince(clock, host.begunNs));

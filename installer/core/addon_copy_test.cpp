@@ -1,0 +1,185 @@
+// Shows one add-on's file work, fileDeleteAndCopy: on its own, over files
+// alone, what it refuses and why; and in real passes, how it replaces a
+// file or a folder, makes the add-on's folder, never goes through a linked
+// folder and keeps the installed copy when the copy fails.
+#include "addon_copy.h"
+#include "install_fixture.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+struct addonCase {
+    const char* what;
+    const char* destination; // below the test's folder, or "" for none
+    const char* name;
+    const char* reason; // empty when the add-on is installed
+};
+
+class AddonCopyCaseTest : public testing::TestWithParam<addonCase> {};
+
+// Shows that fileDeleteAndCopy needs no session: given the destination
+// folder, it installs the add-on, or refuses with its reason and changes
+// nothing at all (the working folder included, where a relative path would lead).
+TEST_P(AddonCopyCaseTest, InstallsOrRefusesWithItsReason) {
+    const addonCase& c = GetParam();
+    QTemporaryDir root(testHome() + "/addon-XXXXXX");
+    ASSERT_TRUE(root.isValid());
+    const QString items = root.path() + "/Installer Item";
+    const QString dest = root.path() + "/dest/";
+    writeFile(items + "/Tool", "tool");
+    writeFile(items + "/Sub/Tool", "sub tool");
+    writeFile(items + "/Linked/Tool", "linked tool");
+    writeFile(items + "/Blocked/Tool", "blocked tool");
+    writeFile(dest + "Blocked", "a file where the folder would go");
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/elsewhere"));
+    ASSERT_TRUE(QFile::link(root.path() + "/elsewhere", dest + "Linked"));
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    const QStringList before = treeSnapshot(root.path());
+
+    desktopServices services;
+    const QString destination =
+        *c.destination ? QString(c.destination).replace("$dest", dest) : QString();
+    QString reason;
+    const bool installed =
+        fileDeleteAndCopy(services, destination, items, QString::fromUtf8(c.name), &reason);
+    EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << c.what;
+    if (*c.reason) {
+        EXPECT_FALSE(installed) << c.what;
+        EXPECT_EQ(treeSnapshot(root.path()), before) << c.what;
+        return;
+    }
+    EXPECT_TRUE(installed) << c.what;
+    EXPECT_EQ(readFile(dest + c.name), readFile(items + '/' + c.name)) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, AddonCopyCaseTest, testing::Values(
+    addonCase{"new",            "$dest",    "Tool",         ""},
+    addonCase{"new subfolder",  "$dest",    "Sub/Tool",     ""},
+    addonCase{"no destination", "",         "Tool",         "there is no destination folder."},
+    addonCase{"relative",       "dest/",    "Tool",         "there is no destination folder."},
+    addonCase{"linked folder",  "$dest",    "Linked/Tool",  "its folder \"Linked\" is a symbolic link."},
+    addonCase{"file in the way","$dest",    "Blocked/Tool", "its folder could not be created."},
+    addonCase{"no source",      "$dest",    "Gone",         "the copy failed (No such file or directory)."}));
+// clang-format on
+
+class AddonCopyTest : public installFixture {};
+
+// Shows that an add-on in a subfolder that the destination folder lacks is
+// installed, the subfolder made below the existing destination folder.
+TEST_F(AddonCopyTest, SubfolderAddonMakesItsFolder) {
+    install("Other", "other", sourceDate);
+    offer("Sub/Tool", "tool");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Sub/Tool"), "tool");
+    EXPECT_EQ(readFile(dest + "Other"), "other");
+    EXPECT_EQ(sheets.last().texts.message, "Push Done Button to Terminate This Application.");
+}
+
+// Shows that a folder in the way is replaced by the add-on, then removed,
+// with the one-second wait after it, and nothing else is left.
+TEST_F(AddonCopyTest, FolderInTheWayIsReplaced) {
+    offer("Tool", "tool");
+    writeFile(dest + "Tool/inside", "x");
+    session.instKind = replaceAll;
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Tool"), "tool");
+    EXPECT_EQ(services.waits, 1);
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+}
+
+// Shows that a copy that fails where a folder is in the way keeps the
+// folder whole, and that no wait is made.
+TEST_F(AddonCopyTest, FailedCopyKeepsFolder) {
+    offer("Tool", "tool");
+    writeFile(dest + "Tool/inside", "x");
+    session.instKind = replaceAll;
+    list.getInstallerItem();
+    ASSERT_TRUE(QFile::remove(items + "Tool"));
+    session.itemInstall();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.installFailures,
+              QStringList({"Could not install \"Tool\": the copy failed (No such file or "
+                           "directory)."}));
+    EXPECT_EQ(readFile(dest + "Tool/inside"), "x");
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+    EXPECT_EQ(services.waits, 0);
+}
+
+// Shows that an add-on whose folder in the destination folder is a
+// symbolic link is not installed through it, as the uninstall list does
+// not enter it, and that the reason says so.
+TEST_F(AddonCopyTest, LinkedFolderIsNotInstalledThrough) {
+    const QString elsewhere = root.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    ASSERT_TRUE(QFile::link(elsewhere, dest + "Sub"));
+    offer("Sub/Deep/Tool", "tool");
+    offer("Top", "top");
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(session.installFailures,
+              QStringList({"Could not install \"Sub/Deep/Tool\": its folder \"Sub\" is a "
+                           "symbolic link."}));
+    EXPECT_TRUE(folderEntries(elsewhere).isEmpty());
+    EXPECT_EQ(readFile(dest + "Top"), "top");
+    list.getUninstallerItem(session.destFullPath);
+    EXPECT_EQ(list.getAddonCount(), 1);
+    EXPECT_EQ(list.getAddonName(0), "Top");
+}
+
+// Shows that a copy that fails keeps the installed copy as it was, leaves
+// no auxiliary file, lets the other add-ons install and is named in the end
+// notice. The failure is real: a file-size limit stops the copy midway.
+TEST_F(AddonCopyTest, FailedCopyKeepsInstalledCopy) {
+    offer("Big", QByteArray(256 * 1024, 'n'));
+    offer("Small", "small");
+    install("Big", "installed", sourceDate.addDays(-1));
+    const QStringList before = folderEntries(dest);
+    list.getInstallerItem();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 64 * 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    session.itemInstall();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Big"), "installed");
+    EXPECT_EQ(readFile(dest + "Small"), "small");
+    EXPECT_EQ(folderEntries(dest), QStringList({"Big", "Small"}));
+    ASSERT_EQ(before, QStringList({"Big"}));
+    EXPECT_EQ(sheets.last().texts.informativeText,
+              "Installed: 1, replaced: 0, kept: 0, failed: 1.\n"
+              "Could not install \"Big\": the copy failed (File too large).");
+    EXPECT_EQ(session.installFailures.size(), 1);
+    EXPECT_TRUE(session.finFlg);
+}
+
+// Shows that an add-on whose source vanished after the scan is reported and
+// the others are installed.
+TEST_F(AddonCopyTest, VanishedSourceIsReported) {
+    offer("Gone", "gone");
+    offer("Kept", "kept");
+    list.getInstallerItem();
+    ASSERT_TRUE(QFile::remove(items + "Gone"));
+    session.itemInstall();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(readFile(dest + "Kept"), "kept");
+    EXPECT_FALSE(QFile::exists(dest + "Gone"));
+    EXPECT_TRUE(sheets.last().texts.informativeText.contains("Could not install \"Gone\""));
+    EXPECT_EQ(folderEntries(dest), QStringList({"Kept"}));
+}
+
+} // namespace
