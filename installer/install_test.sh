@@ -1,37 +1,62 @@
 #!/usr/bin/env bash
-# Shows what `cmake --install --strip` lays out for the installer, in a
-# temporary prefix: the program stripped, the menu entry valid, the manual
-# free of warnings at 80 columns, and the installed program finding its
-# add-ons below its prefix with no display.
-# Usage: bash install_test.sh BUILD_DIR [CMAKE]
+# Shows the README's install steps at work in a temporary folder: a Release
+# tree configured with -DBUILD_TESTING=OFF, where GoogleTest and Qt Test
+# cannot be found, builds the two programs and no test; `cmake --install
+# --strip` lays out the programs stripped, the menu entry valid, both manuals
+# free of warnings at 80 columns and under mandoc's lint, and the installed
+# installer finds its add-ons below its prefix with no display.
+# Usage: bash install_test.sh SOURCE_DIR [CMAKE [GENERATOR]]
 set -euo pipefail
-build=$1
+source=$1
 cmake=${2:-cmake}
+generator=${3:-Ninja}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 fail() { echo "install test: $*" >&2; exit 1; }
 
-"$cmake" --install "$build" --prefix "$prefix" --strip >/dev/null
+"$cmake" -S "$source" -B "$tmp/build" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON >"$tmp/configure.log" 2>&1 ||
+  fail "configuring without tests failed: $(cat "$tmp/configure.log")"
+"$cmake" --build "$tmp/build" -j 4 >"$tmp/build.log" 2>&1 ||
+  fail "building without tests failed: $(tail -20 "$tmp/build.log")"
+built=$(find "$tmp/build" -type f -perm -u+x \( -name '*_test' -o -name '*_fuzz' \
+  -o -name 'installer_*' \) -printf '%f\n')
+[ -z "$built" ] || fail "built without tests all the same: $built"
+"$cmake" --install "$tmp/build" --prefix "$prefix" --strip >/dev/null
+
 program=$prefix/bin/VESKAInstaller
-for file in "$program" "$prefix/share/man/man1/VESKAInstaller.1" \
+for file in "$program" "$prefix/bin/plindar" "$prefix/share/man/man1/VESKAInstaller.1" \
+            "$prefix/share/man/man1/plindar.1" \
             "$prefix/share/applications/VESKAInstaller.desktop" \
             "$prefix/share/icons/hicolor/scalable/apps/VESKAInstaller.svg"; do
   [ -f "$file" ] || fail "missing $file"
 done
-readelf -S "$program" | grep -q '\.symtab' && fail "$program is not stripped"
+for binary in "$program" "$prefix/bin/plindar"; do
+  readelf -S "$binary" | grep -q '\.symtab' && fail "$binary is not stripped"
+done
+[ "$("$prefix/bin/plindar")" = "plindar,1.0a5,export,UTF-8" ] || fail "plindar does not run"
 
 desktop-file-validate "$prefix/share/applications/VESKAInstaller.desktop" ||
   fail "the .desktop file is not valid"
 xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/VESKAInstaller.svg" ||
   fail "the icon is not well-formed"
 
-for locale in C.UTF-8 C; do
-  LC_ALL=$locale MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/VESKAInstaller.1" \
-    >"$tmp/man.txt" 2>"$tmp/man.err"
-  [ -s "$tmp/man.err" ] && fail "man page warnings ($locale): $(cat "$tmp/man.err")"
-  width=$(LC_ALL=C.UTF-8 wc -L <"$tmp/man.txt")
-  [ "$width" -le 80 ] || fail "man page lines of $width columns ($locale)"
+# The installer's page is plain ASCII and reads in the C locale too; plindar's
+# shows the Japanese look-alikes, which need UTF-8, as its own test knows.
+for page in VESKAInstaller plindar; do
+  manual=$prefix/share/man/man1/$page.1
+  locales=(C.UTF-8)
+  [ "$page" = plindar ] || locales+=(C)
+  for locale in "${locales[@]}"; do
+    LC_ALL=$locale MANWIDTH=80 man --warnings -l "$manual" >"$tmp/man.txt" 2>"$tmp/man.err"
+    [ -s "$tmp/man.err" ] && fail "$page.1 warns ($locale): $(cat "$tmp/man.err")"
+    width=$(LC_ALL=C.UTF-8 wc -L <"$tmp/man.txt")
+    [ "$width" -le 80 ] || fail "$page.1 has lines of $width columns ($locale)"
+  done
+  mandoc -Tlint "$manual" >"$tmp/lint.txt" 2>&1 || true
+  [ -s "$tmp/lint.txt" ] && fail "mandoc -Tlint $page.1: $(cat "$tmp/lint.txt")"
 done
 
 # The installed program, as an administrator runs it: a HOME of its own,
