@@ -1,15 +1,29 @@
 // The command line over the installer's session and passes.
 #include "command_line.h"
 #include "answering_sheet_host.h"
+#include "display_check.h"
 #include "enable_flag.h"
 #include "installer_item.h"
 #include "installer_translation.h"
 #include "pass_report.h"
+#include "printable_line.h"
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTranslator>
 #include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// Writes line to stream as one line, its names escaped (printableLine).
+void printLine(QTextStream& stream, const QString& line) {
+    stream << printableLine(line) << Qt::endl;
+}
+
+} // namespace
 
 commandLine::commandLine(desktopServices& services, QTextStream& out, QTextStream& err)
     : services(services), out(out), err(err), addons(services), session(services) {
@@ -20,8 +34,9 @@ int commandLine::run(const commandRequest& request) {
     if (!request.itemFolder.isEmpty()) {
         const QFileInfo folder(request.itemFolder);
         if (!folder.isDir()) {
-            err << tr("The installer item folder \"%1\" is not a folder.").arg(request.itemFolder)
-                << Qt::endl;
+            printLine(
+                err,
+                tr("The installer item folder \"%1\" is not a folder.").arg(request.itemFolder));
             return commandRefused;
         }
         setInstallerItemFolder(folder.absoluteFilePath());
@@ -40,34 +55,51 @@ int commandLine::run(const commandRequest& request) {
     return commandRefused;
 }
 
+bool commandLine::findItemFolder() {
+    if (QFileInfo(session.installerItemFolder()).isDir()) {
+        return true;
+    }
+    printLine(err, tr("The installer item folder \"Installer Item\" was not found. It was looked "
+                      "for at: %1")
+                       .arg(installerItemCandidates(services).join(QStringLiteral(", "))));
+    return false;
+}
+
 bool commandLine::loadPref() {
+    if (!findItemFolder()) {
+        return false;
+    }
     session.loadInstallerPref();
     if (session.canRunPass()) {
         return true;
     }
-    err << session.prefProblemText << Qt::endl;
+    printLine(err, session.prefProblemText);
     const QStringList places = installerPrefCandidates(services);
     const bool found = std::any_of(places.begin(), places.end(),
                                    [](const QString& place) { return QFileInfo::exists(place); });
-    if (!found) {
-        err << tr("It was looked for at: %1").arg(places.join(QStringLiteral(", "))) << Qt::endl;
+    // One place is named by the reason itself.
+    if (!found && places.size() > 1) {
+        printLine(err, tr("It was looked for at: %1").arg(places.join(QStringLiteral(", "))));
     }
     return false;
 }
 
 int commandLine::list() {
+    if (!findItemFolder()) {
+        return commandRefused;
+    }
     addons.getInstallerItem();
-    out << tr("Installer item folder: %1").arg(session.installerItemFolder()) << Qt::endl;
+    printLine(out, tr("Installer item folder: %1").arg(session.installerItemFolder()));
     for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
-        out << "  " << addons.getAddonName(index) << Qt::endl;
+        printLine(out, QStringLiteral("  ") + addons.getAddonName(index));
     }
     if (!loadPref()) {
         return commandRefused;
     }
     addons.getUninstallerItem(session.destFullPath);
-    out << tr("Destination folder: %1").arg(session.destFullPath) << Qt::endl;
+    printLine(out, tr("Destination folder: %1").arg(session.destFullPath));
     for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
-        out << "  " << addons.getAddonName(index) << Qt::endl;
+        printLine(out, QStringLiteral("  ") + addons.getAddonName(index));
     }
     return commandDone;
 }
@@ -83,7 +115,7 @@ bool commandLine::tickNamed(const QStringList& names, const QString& folder) {
             ++index;
         }
         if (index == addons.getAddonCount()) {
-            err << tr("There is no add-on \"%1\" in %2.").arg(name, folder) << Qt::endl;
+            printLine(err, tr("There is no add-on \"%1\" in %2.").arg(name, folder));
             return false;
         }
         flags[index] = tickedFlag;
@@ -144,79 +176,76 @@ int commandLine::uninstall(const commandRequest& request) {
 
 void commandLine::printPlan(const passPlan& plan, const commandRequest& request) {
     for (const planEntry& entry : plan.entries) {
+        QString line;
         switch (entry.action) {
         case planAction::installNew:
-            out << tr("Would install \"%1\" (new).").arg(entry.name);
+            line = tr("Would install \"%1\" (new).").arg(entry.name);
             break;
         case planAction::replace:
-            out << tr("Would replace \"%1\".").arg(entry.name);
+            line = tr("Would replace \"%1\".").arg(entry.name);
             break;
         case planAction::keep:
-            out << tr("Would keep the installed \"%1\".").arg(entry.name);
+            line = tr("Would keep the installed \"%1\".").arg(entry.name);
             break;
         case planAction::ask:
-            out << (request.replaceAnswer
+            line = (request.replaceAnswer
                         ? tr("Would ask before replacing \"%1\", and replace it (--yes).")
                         : tr("Would ask before replacing \"%1\", and keep the installed one "
                              "(--no)."))
                        .arg(entry.name);
             break;
         case planAction::trash:
-            out << tr("Would move \"%1\" to the Trash.").arg(entry.name);
+            line = tr("Would move \"%1\" to the Trash.").arg(entry.name);
             break;
         }
-        out << Qt::endl;
+        printLine(out, line);
     }
-    out << passReport::planCounts(plan, request.kind == commandKind::uninstall ? passKind::uninstall
-                                                                               : passKind::install)
-        << Qt::endl;
+    printLine(out, passReport::planCounts(plan, request.kind == commandKind::uninstall
+                                                    ? passKind::uninstall
+                                                    : passKind::install));
 }
 
 void commandLine::printAccount() {
     const passAccount& account = session.account;
     for (const accountEntry& entry : account.entries) {
+        QString line;
         switch (entry.outcome) {
         case addonOutcome::installed:
-            out << tr("Installed \"%1\".").arg(entry.name);
+            line = tr("Installed \"%1\".").arg(entry.name);
             break;
         case addonOutcome::replaced:
-            out << tr("Replaced \"%1\".").arg(entry.name);
+            line = tr("Replaced \"%1\".").arg(entry.name);
             break;
         case addonOutcome::kept:
-            out << tr("Kept the installed \"%1\".").arg(entry.name);
+            line = tr("Kept the installed \"%1\".").arg(entry.name);
             break;
         case addonOutcome::trashed:
-            out << tr("Moved \"%1\" to the Trash.").arg(entry.name);
+            line = tr("Moved \"%1\" to the Trash.").arg(entry.name);
             break;
         case addonOutcome::failed:
-            out << passReport::failureLine(account.kind, entry.name, entry.reason);
+            line = passReport::failureLine(account.kind, entry.name, entry.reason);
             break;
         }
-        out << Qt::endl;
+        printLine(out, line);
     }
-    out << passReport::accountCounts(account) << Qt::endl;
+    printLine(out, passReport::accountCounts(account));
 }
 
-int runCommandLine(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VESKAInstaller"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(INSTALLER_VERSION));
-    // Before the options are made: the parser takes its own texts then.
-    const installedTranslations translations;
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+namespace {
 
-    if (argc < 2) {
-        err << commandLine::tr("VESKAInstaller needs a display for its window, or one of the "
-                               "options --list, --install, --uninstall, --help and --version.")
-            << Qt::endl;
+// The status of the application's command (the help, the version or a
+// request), with its output on out and its messages on err.
+int runArguments(QTextStream& out, QTextStream& err) {
+    if (QCoreApplication::arguments().size() < 2) {
+        printLine(err, displayProblem(QProcessEnvironment::systemEnvironment()));
         return commandRefused;
     }
     commandOptions options;
-    const std::variant<commandRequest, QString> parsed = options.parse(app.arguments());
+    const std::variant<commandRequest, QString> parsed =
+        options.parse(QCoreApplication::arguments());
     if (const QString* problem = std::get_if<QString>(&parsed)) {
-        err << *problem << Qt::endl
-            << commandLine::tr("Try \"VESKAInstaller --help\".") << Qt::endl;
+        printLine(err, *problem);
+        printLine(err, commandLine::tr("Try \"VESKAInstaller --help\"."));
         return commandRefused;
     }
     const commandRequest& request = std::get<commandRequest>(parsed);
@@ -225,11 +254,40 @@ int runCommandLine(int argc, char** argv) {
         return commandDone;
     }
     if (request.kind == commandKind::version) {
-        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
-            << Qt::endl;
+        printLine(out, QCoreApplication::applicationName() + QLatin1Char(' ') +
+                           QCoreApplication::applicationVersion());
         return commandDone;
     }
     desktopServices services;
     commandLine command(services, out, err);
     return command.run(request);
+}
+
+} // namespace
+
+int runCommandLine(int argc, char** argv) {
+    // A reader that goes early (a pipe into head) then fails the write, which
+    // is reported as any failed write, instead of ending the program in the
+    // middle of a pass.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VESKAInstaller"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(INSTALLER_VERSION));
+    // Before the options are made: the parser takes its own texts then.
+    const installedTranslations translations;
+    // Over the descriptor itself, so that a failed write shows with its
+    // reason and is not left in a buffer of the C library.
+    QFile standardOutput;
+    standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    QTextStream out(&standardOutput);
+    QTextStream err(stderr);
+
+    const int status = runArguments(out, err);
+    out.flush();
+    if (out.status() == QTextStream::Ok) {
+        return status;
+    }
+    printLine(err, commandLine::tr("Standard output could not be written: %1")
+                       .arg(standardOutput.errorString()));
+    return status == commandDone ? commandFailures : status;
 }

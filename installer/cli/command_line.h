@@ -12,12 +12,14 @@
 // The exit statuses.
 enum commandStatus : int {
     commandDone = 0,     // everything asked was done (kept add-ons count as done)
-    commandFailures = 1, // some add-ons could not be installed or trashed
+    commandFailures = 1, // some add-ons could not be installed or trashed, or
+                         // standard output could not be written
     commandRefused = 2,  // a usage error, or no usable settings file: nothing done
 };
 
 // Runs one request: prints to out what is done, add-on by add-on, and to err
-// why nothing could be done. services must outlive the runner.
+// why nothing could be done, every line escaped (printableLine). services
+// must outlive the runner.
 class commandLine {
     Q_DECLARE_TR_FUNCTIONS(commandLine)
 
@@ -33,7 +35,11 @@ private:
     int list();
     int install(const commandRequest& request);
     int uninstall(const commandRequest& request);
-    // Reads the settings file; false, with the reason on err, when unusable.
+    // Whether the installer item folder is there; false, with the places
+    // searched on err, when it is not.
+    bool findItemFolder();
+    // Finds the installer item folder and reads the settings file; false,
+    // with the reason on err, when either is missing or unusable.
     bool loadPref();
     // Ticks only the add-ons of names (all for none); false, with the first
     // unknown name on err, when one is not in the list.
@@ -50,5 +56,7 @@ private:
 
 // The program's command line from main: argc and argv as given. Makes the
 // QCoreApplication and the translator, reads the options and runs them; with
-// no argument, says that the window needs a display. The exit status.
+// no argument, says that the window needs a display (displayProblem). The
+// exit status; commandFailures at least when standard output could not be
+// written, which it says on standard error.
 int runCommandLine(int argc, char** argv);

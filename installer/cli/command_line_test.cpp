@@ -6,11 +6,20 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
 const QDateTime sourceDate = QDateTime(QDate(2024, 2, 3), QTime(8, 0), Qt::UTC);
+
+// The standard output of a run: the pipe the test reads, or none at all.
+constexpr int keepOutput = -2;
+constexpr int closedOutput = -1;
 
 struct runResult {
     int status = -1;
@@ -55,8 +64,21 @@ protected:
         }
         environment.insert("HOME", home);
         environment.insert("LANG", lang);
+        for (const auto& [name, value] : variables) {
+            environment.insert(name, value);
+        }
         QProcess process;
         process.setProcessEnvironment(environment);
+        if (outputDescriptor != keepOutput) {
+            // In the child, after QProcess has set up its pipes.
+            process.setChildProcessModifier([descriptor = outputDescriptor] {
+                if (descriptor == closedOutput) {
+                    close(STDOUT_FILENO);
+                } else {
+                    dup2(descriptor, STDOUT_FILENO);
+                }
+            });
+        }
         process.start(program, arguments);
         runResult result;
         if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -74,6 +96,12 @@ protected:
     QStringList withItems(const QStringList& arguments) const {
         return QStringList({"--item-folder", items}) + arguments;
     }
+
+    // Variables that run sets besides HOME and LANG.
+    QList<std::pair<QString, QString>> variables;
+    // What run gives the program as its standard output: keepOutput, or
+    // closedOutput, or this descriptor.
+    int outputDescriptor = keepOutput;
 
     QTemporaryDir root{testHome() + "/cli-XXXXXX"};
     const QString home = root.path() + "/home";
@@ -286,8 +314,8 @@ TEST_F(CommandLineTest, UnknownNameOrFolderGivesTwo) {
 
 struct prefCase {
     const char* what;
-    QByteArray pref; // empty: no "_pref" at all
-    const char* message;
+    QByteArray pref;     // empty: no "_pref" at all
+    const char* message; // "@" for the item folder
 };
 
 class CommandLinePrefTest : public CommandLineTest, public testing::WithParamInterface<prefCase> {};
@@ -306,7 +334,8 @@ TEST_P(CommandLinePrefTest, UnusablePrefGivesTwo) {
     for (const char* command : {"--install", "--uninstall", "--list"}) {
         const runResult result = run(withItems({command}));
         EXPECT_EQ(result.status, 2) << c.what << " " << command;
-        EXPECT_TRUE(result.err.startsWith(lines({c.message}))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.startsWith(lines({QString(c.message).replace('@', items)})))
+            << result.err.toStdString();
         if (QString(command) != "--list") {
             EXPECT_EQ(result.out, "") << c.what << " " << command;
         }
@@ -316,46 +345,101 @@ TEST_P(CommandLinePrefTest, UnusablePrefGivesTwo) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CommandLinePrefTest, testing::Values(
-    prefCase{"missing",   QByteArray(),            "The settings file \"_pref\" cannot be used: it cannot be read at any of its three places."},
+    prefCase{"missing",   QByteArray(),            "The settings file \"_pref\" cannot be used: it cannot be read at @_pref."},
     prefCase{"too short", QByteArray("\x05Host"),  "The settings file \"_pref\" cannot be used: it is shorter than its length bytes say."},
     prefCase{"not UTF-8", QByteArray("\x01H\x02\xff\xfe"), "The settings file \"_pref\" cannot be used: its destination folder is not valid UTF-8."},
     prefCase{"..",        QByteArray("\x01H\x05" "a:..:"), "The settings file \"_pref\" cannot be used: its destination folder holds a \"..\" component."}));
 // clang-format on
 
-// Shows that a missing settings file also says where it was looked for.
+// Shows that a missing settings file says where it was looked for: in the
+// folder of --item-folder alone, or in the three places of the search.
 TEST_F(CommandLineTest, MissingPrefSaysWhere) {
     QFile::remove(items + "_pref");
-    const runResult result = run(withItems({"--install"}));
+    runResult result = run(withItems({"--install"}));
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err.split('\n').value(1),
-              "It was looked for at: " + root.path() + "/Installer Item/_pref");
+    EXPECT_EQ(result.err, lines({"The settings file \"_pref\" cannot be used: it cannot be read "
+                                 "at " +
+                                 items + "_pref."}));
+
+    const QString program = root.path() + "/bin/VESKAInstaller";
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/bin/Installer Item"));
+    ASSERT_TRUE(QFile::copy(INSTALLER_PROGRAM, program));
+    result = run({"--uninstall"}, "C.UTF-8", program);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(
+        result.err,
+        lines({"The settings file \"_pref\" cannot be used: it cannot be read at any of its "
+               "three places.",
+               "It was looked for at: " + program + "/Contents/Resources/Installer Item/_pref, " +
+                   root.path() + "/bin/Installer Item/_pref, " + root.path() +
+                   "/share/VESKAInstaller/Installer Item/_pref"}));
 }
 
-// Shows that started with no argument where no display is, the program says
-// so in one line and exits 2 instead of aborting, whatever Qt platform that
-// needs a display is asked for.
-TEST_F(CommandLineTest, NoDisplayNoArgumentGivesTwo) {
-    const QString expected = lines({"VESKAInstaller needs a display for its window, or one of "
-                                    "the options --list, --install, --uninstall, --help and "
-                                    "--version."});
-    runResult result = run({});
-    EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, expected);
-    EXPECT_EQ(result.out, "");
-    // Qt's xcb platform itself would abort here.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("HOME", home);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(INSTALLER_PROGRAM, QStringList());
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()), expected);
+// Shows that when the installer item folder itself is in none of its places,
+// every command says so with the places, and exits 2 with nothing on
+// standard output.
+TEST_F(CommandLineTest, MissingItemFolderSaysWhere) {
+    const QString program = root.path() + "/bin/VESKAInstaller";
+    ASSERT_TRUE(QDir().mkpath(root.path() + "/bin"));
+    ASSERT_TRUE(QFile::copy(INSTALLER_PROGRAM, program));
+    const QString expected =
+        lines({"The installer item folder \"Installer Item\" was not found. It was looked for "
+               "at: " +
+               program + "/Contents/Resources/Installer Item, " + root.path() +
+               "/bin/Installer Item, " + root.path() + "/share/VESKAInstaller/Installer Item"});
+    for (const QStringList& arguments :
+         {QStringList{"--list"}, QStringList{"--install"}, QStringList{"--install", "--dry-run"},
+          QStringList{"--uninstall"}}) {
+        const runResult result = run(arguments, "C.UTF-8", program);
+        EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.err, expected) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.out, "") << arguments.join(' ').toStdString();
+    }
 }
+
+struct displayCase {
+    const char* what;
+    QList<std::pair<QString, QString>> variables; // "@" in a value: the test's folder
+    const char* named; // what the line names, "" for the line of no display at all
+};
+
+class CommandLineDisplayTest : public CommandLineTest,
+                               public testing::WithParamInterface<displayCase> {};
+
+// Shows that started with no argument where no window system can be reached
+// (no display named, a display that is not there, a Wayland socket that is
+// missing, a platform that needs a display), the program says so in one line
+// that names the display and points at --help, and exits 2 instead of
+// aborting. Every display named lies inside the test's folder, where none is.
+TEST_P(CommandLineDisplayTest, NoReachableDisplayGivesTwo) {
+    const displayCase& c = GetParam();
+    variables = {{"XDG_RUNTIME_DIR", root.path()}, {"XDG_SESSION_TYPE", ""}};
+    for (auto [name, value] : c.variables) {
+        variables.append(std::pair(name, value.replace('@', root.path())));
+    }
+    const runResult result = run({});
+    EXPECT_EQ(result.status, 2) << result.err.toStdString();
+    EXPECT_EQ(result.out, "");
+    const QString named = QString(c.named).replace('@', root.path());
+    const QString expected =
+        named.isEmpty()
+            ? "VESKAInstaller cannot open its window: neither DISPLAY nor WAYLAND_DISPLAY names "
+              "a display. Its command line needs none: try \"VESKAInstaller --help\".\n"
+            : "VESKAInstaller cannot open its window: no display can be reached at " + named +
+                  ". Its command line needs none: try \"VESKAInstaller --help\".\n";
+    EXPECT_EQ(result.err, expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineDisplayTest, testing::Values(
+    displayCase{"none",              {},                                                   ""},
+    displayCase{"X server missing",  {{"DISPLAY", "@/no-server:0"}},                       "DISPLAY=@/no-server:0"},
+    displayCase{"socket missing",    {{"WAYLAND_DISPLAY", "wayland-missing"}},             "WAYLAND_DISPLAY=wayland-missing"},
+    displayCase{"both missing",      {{"DISPLAY", "@/no-server:0"}, {"WAYLAND_DISPLAY", "@/wayland-missing"}},
+                                                                                           "DISPLAY=@/no-server:0, WAYLAND_DISPLAY=@/wayland-missing"},
+    displayCase{"xcb asked for",     {{"QT_QPA_PLATFORM", "xcb"}},                         "QT_QPA_PLATFORM=xcb"},
+    displayCase{"escapes the name",  {{"DISPLAY", "@/x\n\x1b[2J:0"}},                        "DISPLAY=@/x\\n\\e[2J:0"}));
+// clang-format on
 
 // Shows --help and --version: status 0, on standard output.
 TEST_F(CommandLineTest, HelpAndVersion) {
@@ -392,15 +476,15 @@ TEST_F(CommandLineTest, JapaneseLocaleSpeaksJapanese) {
     QFile::remove(items + "_pref");
     result = run(withItems({"--uninstall"}), "ja_JP.UTF-8");
     EXPECT_EQ(result.status, 2);
-    EXPECT_TRUE(result.err.startsWith(
-        "設定ファイル「_pref」を使えません: 3 か所のどこからも読み込めません。\n"))
-        << result.err.toStdString();
+    EXPECT_EQ(result.err,
+              "設定ファイル「_pref」を使えません: " + items + "_pref を読み込めません。\n");
 
     result = run({}, "ja_JP.UTF-8");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, lines({"VESKAInstaller のウィンドウにはディスプレイが要ります。"
-                                 "ディスプレイがなければ --list、--install、--uninstall、--help、"
-                                 "--version のどれかを付けてください。"}));
+    EXPECT_EQ(result.err,
+              lines({"VESKAInstaller のウィンドウを開けません: DISPLAY も "
+                     "WAYLAND_DISPLAY もディスプレイを指していません。コマンドラインなら"
+                     "ディスプレイは要りません: 「VESKAInstaller --help」を試してください。"}));
 
     // Qt's own lines, the usage and the parser's errors, from Qt's translation,
     // which scripts/setup installs (qt6-translations-l10n).
@@ -439,5 +523,114 @@ TEST_F(CommandLineTest, InstalledProgramFindsShareFolder) {
     EXPECT_EQ(result.status, 0) << result.err.toStdString();
     EXPECT_EQ(readFile(home + "/Library/Application Support/Beside/Beside"), "beside");
 }
+
+// Shows that every name the command line prints, in every command and in its
+// messages, has its control characters and backslashes escaped: a name with
+// a line feed cannot print a false counts line, nor one with escape bytes
+// reach the terminal.
+TEST_F(CommandLineTest, NamesAreEscaped) {
+    const QString fake = "x\nInstalled: 99, replaced: 0, kept: 0, failed: 0.";
+    const QString red = "\x1b[31mred\\";
+    offer(fake);
+    offer(red);
+    const QString fakeShown = "x\\nInstalled: 99, replaced: 0, kept: 0, failed: 0.";
+    const QString redShown = "\\e[31mred\\\\";
+
+    runResult result = run(withItems({"--list"}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              lines({"Installer item folder: " + root.path() + "/Installer Item", "  " + redShown,
+                     "  " + fakeShown, "Destination folder: " + dest}));
+    result = run(withItems({"--install", "--dry-run"}));
+    EXPECT_EQ(result.out, lines({"Would install \"" + redShown + "\" (new).",
+                                 "Would install \"" + fakeShown + "\" (new).",
+                                 "To install: 2, to replace: 0, to keep: 0, to ask: 0."}));
+    result = run(withItems({"--install"}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              lines({"Installed \"" + redShown + "\".", "Installed \"" + fakeShown + "\".",
+                     "Installed: 2, replaced: 0, kept: 0, failed: 0."}));
+    EXPECT_EQ(readFile(dest + fake), "new " + fake.toUtf8());
+    result = run(withItems({"--uninstall", red}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, lines({"Moved \"" + redShown + "\" to the Trash.",
+                                 "Moved to the Trash: 1, failed: 0."}));
+    // The names a user gives come back escaped in the messages too.
+    result = run(withItems({"--install", "\x1b]0;title\a"}));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, lines({"There is no add-on \"\\e]0;title\\x07\" in " + root.path() +
+                                 "/Installer Item."}));
+    result = run(withItems({"--install", "--policy", "a\rb"}));
+    EXPECT_EQ(result.err, lines({"Unknown policy \"a\\rb\": choose replace, keep, ask, keep-newer "
+                                 "or ask-newer.",
+                                 "Try \"VESKAInstaller --help\"."}));
+}
+
+struct outputCase {
+    const char* what;
+    // Makes the descriptor that the program gets as its standard output, in
+    // folder; closedOutput for none. Skips the test where it cannot.
+    int (*open)(const QString& folder);
+    const char* reason;
+};
+
+int noOutput(const QString&) {
+    return closedOutput;
+}
+
+// A pipe whose reader has gone: each write fails with EPIPE.
+int readerlessPipe(const QString&) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return keepOutput;
+    }
+    close(ends[0]);
+    return ends[1];
+}
+
+// A full device made in the test's folder: each write fails with ENOSPC.
+int fullDevice(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder + "/full");
+    if (mknod(path.constData(), S_IFCHR | 0600, makedev(1, 7)) != 0) {
+        return keepOutput;
+    }
+    return open(path.constData(), O_WRONLY | O_CLOEXEC);
+}
+
+class CommandLineOutputTest : public CommandLineTest,
+                              public testing::WithParamInterface<outputCase> {};
+
+// Shows that when standard output cannot be written (closed, a pipe with no
+// reader, a full device), the command still does its work, says on
+// standard error that its output was lost and why, and exits 1.
+TEST_P(CommandLineOutputTest, FailedWriteGivesOne) {
+    const outputCase& c = GetParam();
+    offer("Tool");
+    outputDescriptor = c.open(root.path());
+    if (outputDescriptor == keepOutput) {
+        GTEST_SKIP() << "cannot make the output of " << c.what << " here (mknod needs root)";
+    }
+    const QString expected = lines({QString("Standard output could not be written: ") + c.reason});
+    for (const QStringList& arguments :
+         {QStringList{"--list"}, QStringList{"--version"}, QStringList{"--install", "--dry-run"}}) {
+        const runResult result = run(withItems(arguments));
+        EXPECT_EQ(result.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.err, expected) << arguments.join(' ').toStdString();
+    }
+    const runResult result = run(withItems({"--install"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, expected);
+    EXPECT_EQ(readFile(dest + "Tool"), "new Tool");
+    if (outputDescriptor >= 0) {
+        close(outputDescriptor);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineOutputTest, testing::Values(
+    outputCase{"closed",            noOutput,       "Bad file descriptor"},
+    outputCase{"a readerless pipe", readerlessPipe, "Broken pipe"},
+    outputCase{"a full device",     fullDevice,     "No space left on device"}));
+// clang-format on
 
 } // namespace

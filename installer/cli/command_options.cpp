@@ -120,7 +120,8 @@ std::variant<commandRequest, QString> commandOptions::parse(const QStringList& a
 
 QString commandOptions::helpText() const {
     return parser.helpText() + QLatin1Char('\n') +
-           tr("Exit status: 0 when everything was done, 1 when some add-ons failed, 2 for a "
-              "usage error or an unusable settings file.") +
+           tr("Exit status: 0 when everything was done, 1 when some add-ons failed or the "
+              "output could not be written, 2 for a usage error, an unusable settings file or, "
+              "started without options, no display.") +
            QLatin1Char('\n');
 }

@@ -54,6 +54,15 @@ QString locateInstallerItem(const desktopServices& services) {
     return fallbackInstallerItemPath(services);
 }
 
+QStringList installerItemCandidates(const desktopServices& services) {
+    if (!chosenItemFolder.isEmpty()) {
+        return {chosenItemFolder};
+    }
+    QStringList candidates = bundleCandidates(services, QString());
+    candidates << fallbackInstallerItemPath(services);
+    return candidates;
+}
+
 QStringList installerPrefCandidates(const desktopServices& services) {
     const QString name = QString::fromUtf8(installerPrefName);
     if (!chosenItemFolder.isEmpty()) {

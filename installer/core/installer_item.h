@@ -30,7 +30,13 @@ void setInstallerItemFolder(const QString& folder);
 // fallbackInstallerItemPath untested; searched afresh at every call, never fails.
 QString locateInstallerItem(const desktopServices& services);
 
-// The three places where the settings file is looked for, in search order.
+// The places where the installer item folder is looked for, in search order:
+// the folder of setInstallerItemFolder alone, else the three of
+// locateInstallerItem.
+QStringList installerItemCandidates(const desktopServices& services);
+
+// The three places where the settings file is looked for, in search order;
+// the one in the folder of setInstallerItemFolder alone when it is set.
 QStringList installerPrefCandidates(const desktopServices& services);
 
 // The bytes of the first of the three settings files that can be opened (a

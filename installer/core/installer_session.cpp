@@ -63,7 +63,12 @@ void installerSession::loadInstallerPref() {
     QString why;
     switch (std::get<prefProblem>(parsed)) {
     case prefProblem::unreadable:
-        why = tr("it cannot be read at any of its three places.");
+        // One place when the command line names the folder (--item-folder).
+        if (const QStringList places = installerPrefCandidates(services); places.size() == 1) {
+            why = tr("it cannot be read at %1.").arg(places.constFirst());
+        } else {
+            why = tr("it cannot be read at any of its three places.");
+        }
         break;
     case prefProblem::notRegularFile:
         why = tr("it is not a regular file.");

@@ -52,9 +52,10 @@ alertSheetTexts passSheets::uninstallNotice(const passAccount& account,
                           .otherButton = QString(),
                           .message = tr("Push Done Button to Terminate This Application."),
                           .escapeButton = alertDefaultReturn};
-    setAccountTexts(
-        texts, tr("%1 add-ons were moved to the Trash.").arg(account.count(addonOutcome::trashed)),
-        failures, account);
+    setAccountTexts(texts,
+                    tr("%n add-on(s) were moved to the Trash.", nullptr,
+                       static_cast<int>(account.count(addonOutcome::trashed))),
+                    failures, account);
     return texts;
 }
 
@@ -66,7 +67,8 @@ void passSheets::setAccountTexts(alertSheetTexts& texts, const QString& counts,
     QStringList lines = {counts};
     lines << failures.mid(0, shownFailureLines);
     if (failures.size() > shownFailureLines) {
-        lines << tr("And %1 more: see the details.").arg(failures.size() - shownFailureLines);
+        lines << tr("And %n more: see the details.", nullptr,
+                    static_cast<int>(failures.size() - shownFailureLines));
     }
     texts.informativeText = lines.join(QLatin1Char('\n'));
     texts.detailedText = passReport::accountLists(account);

@@ -2,8 +2,11 @@
 // question and the end notice, exact, with the account's counts and lists
 // and at most ten failures in the message; and the question's dates.
 #include "install_fixture.h"
+#include "installer_translation.h"
 #include "pass_sheets.h"
+#include <QCoreApplication>
 #include <QLocale>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +121,34 @@ TEST(PassSheets, ReplaceQuestionNamesBothDatesOrUnknown) {
             "\nOffered copy dated: " + locale.toString(offered, QLocale::ShortFormat));
     EXPECT_EQ(passSheets::replaceQuestion("Sub/Tool", std::nullopt, std::nullopt).informativeText,
               "Add-on: Sub/Tool\nInstalled copy dated: unknown\nOffered copy dated: unknown");
+}
+
+// Shows the notices' counts in the English translation: one add-on in the
+// singular, none and more in the plural, as English says them.
+TEST(PassSheets, EnglishCountsAreSingularOrPlural) {
+    QTranslator english;
+    ASSERT_TRUE(loadInstallerTranslation(english, QLocale("en_US")));
+    QCoreApplication::installTranslator(&english);
+    passAccount account(passKind::uninstall);
+    QStringList counts;
+    QStringList failures;
+    for (int trashed = 0; trashed < 3; ++trashed) {
+        counts << passSheets::uninstallNotice(account, {}).informativeText;
+        account.record(trashed, QString("tool%1").arg(trashed), addonOutcome::trashed);
+    }
+    EXPECT_EQ(counts,
+              QStringList({"0 add-ons were moved to the Trash.", "1 add-on was moved to the Trash.",
+                           "2 add-ons were moved to the Trash."}));
+    for (int failed = 0; failed < 11; ++failed) {
+        failures
+            << QString("Could not move \"f%1\" to the Trash: the Trash refused it").arg(failed);
+    }
+    EXPECT_TRUE(passSheets::uninstallNotice(account, failures)
+                    .informativeText.endsWith("\nAnd 1 more: see the details."));
+    const alertSheetTexts notice = passSheets::endNotice(passAccount(passKind::install), {});
+    EXPECT_EQ(notice.title, "Finished.");
+    EXPECT_EQ(notice.message, "Press \"Done\" to close the installer.");
+    QCoreApplication::removeTranslator(&english);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(UninstallPassTest, TrashesTickedFiles) {
     const alertSheetTexts& notice = sheets.last().texts;
     EXPECT_EQ(notice.title, "Execution Finished.");
     EXPECT_EQ(notice.message, "Push Done Button to Terminate This Application.");
-    EXPECT_EQ(notice.informativeText, "4 add-ons were moved to the Trash.");
+    EXPECT_EQ(notice.informativeText, "4 add-on(s) were moved to the Trash.");
     EXPECT_EQ(notice.detailedText,
               "Moved to the Trash:\n  Sub/Inner\n  back\\slash\n  quo\"te\n  日本語 ü");
     EXPECT_TRUE(session.trashFailures.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(UninstallPassTest, VanishedFileIsPassedOver) {
     session.itemUninstall();
     EXPECT_TRUE(session.finFlg);
     ASSERT_EQ(sheets.sheets.size(), 1u);
-    EXPECT_EQ(sheets.last().texts.informativeText, "1 add-ons were moved to the Trash.");
+    EXPECT_EQ(sheets.last().texts.informativeText, "1 add-on(s) were moved to the Trash.");
     EXPECT_FALSE(QFile::exists(dest + "Kept"));
     EXPECT_TRUE(QFile::exists(trash + "/files/Kept"));
 }
@@ -119,7 +119,7 @@ TEST_F(UninstallPassTest, EmptyListMovesNothing) {
     session.itemUninstall();
     EXPECT_TRUE(session.finFlg);
     ASSERT_EQ(sheets.sheets.size(), 1u);
-    EXPECT_EQ(sheets.last().texts.informativeText, "0 add-ons were moved to the Trash.");
+    EXPECT_EQ(sheets.last().texts.informativeText, "0 add-on(s) were moved to the Trash.");
     EXPECT_EQ(sheets.last().texts.detailedText, QString());
     EXPECT_FALSE(QFileInfo::exists(trash));
 }
@@ -147,7 +147,7 @@ TEST_F(UninstallPassTest, RefusedFilesAreListed) {
     EXPECT_EQ(texts.message, "Push Done Button to Terminate This Application.");
     const QStringList lines = texts.informativeText.split('\n');
     ASSERT_EQ(lines.size(), 3) << texts.informativeText.toStdString();
-    EXPECT_EQ(lines[0], "0 add-ons were moved to the Trash.");
+    EXPECT_EQ(lines[0], "0 add-on(s) were moved to the Trash.");
     EXPECT_TRUE(lines[1].startsWith("Could not move \"A\" to the Trash: "));
     EXPECT_TRUE(lines[2].startsWith("Could not move \"Sub/B\" to the Trash: "));
     EXPECT_EQ(texts.detailedText, "Failed:\n  " + lines[1] + "\n  " + lines[2]);
@@ -167,7 +167,7 @@ TEST_F(UninstallPassTest, ManyRefusedFilesGoToTheDetails) {
     ASSERT_EQ(sheets.sheets.size(), 1u);
     const alertSheetTexts& texts = sheets.last().texts;
     ASSERT_EQ(session.trashFailures.size(), 12);
-    EXPECT_EQ(texts.informativeText, "0 add-ons were moved to the Trash.\n" +
+    EXPECT_EQ(texts.informativeText, "0 add-on(s) were moved to the Trash.\n" +
                                          QStringList(session.trashFailures.mid(0, 10)).join('\n') +
                                          "\nAnd 2 more: see the details.");
     EXPECT_EQ(texts.detailedText, "Failed:\n  " + session.trashFailures.join("\n  "));

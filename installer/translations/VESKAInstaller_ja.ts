@@ -60,20 +60,28 @@
         <translation>「終了」を選ぶと、アプリケーションを終了します。</translation>
     </message>
     <message>
-        <source>%1 files could not be listed: their names are not valid UTF-8 or are too long.</source>
-        <translation>%1 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</translation>
-    </message>
-    <message>
-        <source>%v of %m add-ons</source>
-        <translation>%v / %m 個のアドオン</translation>
-    </message>
-    <message>
         <source>Copying &quot;%1&quot;…</source>
         <translation>「%1」をコピーしています…</translation>
     </message>
     <message>
         <source>%1 of %2</source>
         <translation>%1 / %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%v of %n add-on(s)</source>
+        <translation>
+            <numerusform>%v / %n 個のアドオン</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Nothing can be started, as there is no destination folder. %1</source>
+        <translation>インストール先フォルダがないため、何も始められません。%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be listed: their names are not valid UTF-8 or are too long.</source>
+        <translation>
+            <numerusform>%n 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -139,12 +147,16 @@
         <translation>「%1」をゴミ箱に移しました。</translation>
     </message>
     <message>
-        <source>VESKAInstaller needs a display for its window, or one of the options --list, --install, --uninstall, --help and --version.</source>
-        <translation>VESKAInstaller のウィンドウにはディスプレイが要ります。ディスプレイがなければ --list、--install、--uninstall、--help、--version のどれかを付けてください。</translation>
-    </message>
-    <message>
         <source>Try &quot;VESKAInstaller --help&quot;.</source>
         <translation>「VESKAInstaller --help」で使い方を表示します。</translation>
+    </message>
+    <message>
+        <source>The installer item folder &quot;Installer Item&quot; was not found. It was looked for at: %1</source>
+        <translation>「Installer Item」フォルダが見つかりません。探した場所: %1</translation>
+    </message>
+    <message>
+        <source>Standard output could not be written: %1</source>
+        <translation>標準出力に書き込めませんでした: %1</translation>
     </message>
 </context>
 <context>
@@ -226,8 +238,8 @@
         <translation>--item-folder にはフォルダを指定してください。</translation>
     </message>
     <message>
-        <source>Exit status: 0 when everything was done, 1 when some add-ons failed, 2 for a usage error or an unusable settings file.</source>
-        <translation>終了ステータス: すべて済んだときは 0、失敗したアドオンがあるときは 1、使い方の誤りや使えない設定ファイルのときは 2。</translation>
+        <source>Exit status: 0 when everything was done, 1 when some add-ons failed or the output could not be written, 2 for a usage error, an unusable settings file or, started without options, no display.</source>
+        <translation>終了ステータス: すべて済んだときは 0、失敗したアドオンがあるときや出力を書き込めなかったときは 1、使い方の誤り、使えない設定ファイル、オプションなしで起動してディスプレイがないときは 2。</translation>
     </message>
 </context>
 <context>
@@ -243,6 +255,17 @@
     <message>
         <source>not a regular file</source>
         <translation>通常のファイルではありません</translation>
+    </message>
+</context>
+<context>
+    <name>displayCheck</name>
+    <message>
+        <source>VESKAInstaller cannot open its window: neither DISPLAY nor WAYLAND_DISPLAY names a display. Its command line needs none: try &quot;VESKAInstaller --help&quot;.</source>
+        <translation>VESKAInstaller のウィンドウを開けません: DISPLAY も WAYLAND_DISPLAY もディスプレイを指していません。コマンドラインならディスプレイは要りません: 「VESKAInstaller --help」を試してください。</translation>
+    </message>
+    <message>
+        <source>VESKAInstaller cannot open its window: no display can be reached at %1. Its command line needs none: try &quot;VESKAInstaller --help&quot;.</source>
+        <translation>VESKAInstaller のウィンドウを開けません: %1 のディスプレイにつながりません。コマンドラインならディスプレイは要りません: 「VESKAInstaller --help」を試してください。</translation>
     </message>
 </context>
 <context>
@@ -301,6 +324,10 @@
     <message>
         <source>its destination folder names no folder below &quot;Application Support&quot;.</source>
         <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
+    </message>
+    <message>
+        <source>it cannot be read at %1.</source>
+        <translation>%1 を読み込めません。</translation>
     </message>
 </context>
 <context>
@@ -459,13 +486,17 @@
         <source>Some files could not be moved to the Trash.</source>
         <translation>ゴミ箱に移せなかったファイルがあります。</translation>
     </message>
-    <message>
-        <source>%1 add-ons were moved to the Trash.</source>
-        <translation>%1 個のアドオンをゴミ箱に移しました。</translation>
+    <message numerus="yes">
+        <source>%n add-on(s) were moved to the Trash.</source>
+        <translation>
+            <numerusform>%n 個のアドオンをゴミ箱に移しました。</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>And %1 more: see the details.</source>
-        <translation>ほか %1 件: 詳細をご覧ください。</translation>
+    <message numerus="yes">
+        <source>And %n more: see the details.</source>
+        <translation>
+            <numerusform>ほか %n 件: 詳細をご覧ください。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -576,6 +607,10 @@
     <message>
         <source>Bytes of the add-on in hand</source>
         <translation>処理中のアドオンのバイト数</translation>
+    </message>
+    <message>
+        <source>Why there is no destination folder</source>
+        <translation>インストール先フォルダがない理由</translation>
     </message>
 </context>
 </TS>

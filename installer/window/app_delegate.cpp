@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -41,11 +42,17 @@ void setFieldText(QLabel* field, const QString& text) {
 
 } // namespace
 
+QIcon windowIcon() {
+    // Built into the program (installer/window/CMakeLists.txt).
+    return QIcon(QStringLiteral(":/VESKAInstaller/VESKAInstaller.svg"));
+}
+
 VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, QObject* parent)
     : QObject(parent), session(services), ui(std::make_unique<Ui::wizardWindow>()),
       optionUi(std::make_unique<Ui::optionPanel>()) {
     window = new QWidget;
     ui->setupUi(window);
+    window->setWindowIcon(windowIcon());
     optionPanel = new QDialog(window);
     optionUi->setupUi(optionPanel);
     sheets = std::make_unique<qtAlertSheetHost>(window);
@@ -70,8 +77,8 @@ VESKAInstallerAppDelegate::VESKAInstallerAppDelegate(desktopServices& services, 
     ui->planList->header()->setStretchLastSection(false);
     ui->planList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->planList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    ui->addonProgressBar->setFormat(tr("%v of %m add-ons"));
     ui->progressPanel->hide();
+    ui->prefProblemLine->hide();
 
     copies = std::make_unique<copyWorker>();
     session.copyThread = copies.get();
@@ -252,6 +259,8 @@ void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, con
     showPassControls();
     ui->addonProgressBar->setRange(0, static_cast<int>(total));
     ui->addonProgressBar->setValue(static_cast<int>(position));
+    // %v is the bar's own: the add-ons done.
+    ui->addonProgressBar->setFormat(tr("%v of %n add-on(s)", nullptr, static_cast<int>(total)));
     setFieldText(ui->copyNameLabel, tr("Copying \"%1\"…").arg(name));
     ui->byteProgressBar->hide();
     ui->progressPanel->show();
@@ -296,8 +305,12 @@ void VESKAInstallerAppDelegate::showPlan() {
     }
     const bool install = selectedRow(ui->instRows) == 0;
     const passPlan plan = install ? session.planInstall() : session.planUninstall();
-    setFieldText(ui->planCounts,
-                 passReport::planCounts(plan, install ? passKind::install : passKind::uninstall));
+    setFieldText(
+        ui->planCounts,
+        session.canRunPass()
+            ? passReport::planCounts(plan, install ? passKind::install : passKind::uninstall)
+            : tr("Nothing can be started, as there is no destination folder. %1")
+                  .arg(session.prefProblemText));
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(plan.entries.size()));
     for (const planEntry& entry : plan.entries) {
@@ -324,7 +337,7 @@ void VESKAInstallerAppDelegate::pageMove() {
         ui->nextButton->setEnabled(false);
         messageText(selectedRow(ui->instRows) == 0 ? installStartMessage : uninstallStartMessage);
         // Without a usable settings file there is no destination folder to
-        // work on; destPathField tells why.
+        // work on; prefProblemLine and the plan's line tell why.
         ui->instButton->setEnabled(session.canRunPass());
         // The files may have changed since the plan was last made.
         showPlan();
@@ -339,9 +352,9 @@ void VESKAInstallerAppDelegate::showUnlistedCount() {
     const qint64 unlisted = listCntl->getUnlistedCount();
     setFieldText(ui->unlistedLine,
                  unlisted == 0 ? QString()
-                               : tr("%1 files could not be listed: their names are not valid "
-                                    "UTF-8 or are too long.")
-                                     .arg(unlisted));
+                               : tr("%n file(s) could not be listed: their names are not valid "
+                                    "UTF-8 or are too long.",
+                                    nullptr, static_cast<int>(unlisted)));
     ui->unlistedLine->setVisible(unlisted > 0);
 }
 
@@ -415,9 +428,10 @@ void VESKAInstallerAppDelegate::terminate() {
 }
 
 void VESKAInstallerAppDelegate::showDestPath(const QString& text) {
-    ui->destPathField->setText(text);
-    ui->destPathField->setCursorPosition(0);
-    ui->destPathField->setToolTip(text);
+    const bool usable = session.canRunPass();
+    ui->destPathField->setPath(usable ? text : QString());
+    setFieldText(ui->prefProblemLine, usable ? QString() : text);
+    ui->prefProblemLine->setVisible(!usable);
 }
 
 bool VESKAInstallerAppDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QDialog;
+class QIcon;
 class QWidget;
 
 namespace Ui {
@@ -27,6 +28,10 @@ enum messageCode : qint64 {
     installStartMessage = 21,   // page 2, install chosen
     uninstallStartMessage = 22, // page 2, uninstall chosen
 };
+
+// The installer's icon, the one its menu entry names; for the window and
+// the application. Null where Qt has no SVG support installed.
+QIcon windowIcon();
 
 // Builds the window from the form at construction (the window layout), with
 // its own add-on list in listCntl, still empty and hidden, and its own
@@ -117,7 +122,8 @@ protected:
 
 private:
     void terminate();
-    // Shows text (the destination folder, or why there is none) in destPathField.
+    // Shows text, the destination folder, in destPathField; or, when there is
+    // none, text as why there is none in prefProblemLine by it.
     void showDestPath(const QString& text);
     void connectControls();
     bool windowKeyPressed(int key);

@@ -198,7 +198,7 @@ void wizardPassTest::windowAnswersDuringASlowCopy() {
     QTRY_VERIFY(painted.paints > 0);
     QVERIFY(control<QWidget>("progressPanel")->isVisible());
     QCOMPARE(control<QLabel>("copyNameLabel")->text(), "Copying \"beta\"…");
-    QCOMPARE(control<QProgressBar>("addonProgressBar")->text(), "2 of 3 add-ons");
+    QCOMPARE(control<QProgressBar>("addonProgressBar")->text(), "2 of 3 add-on(s)");
     QCOMPARE(bytes->value(), 500);
     QCOMPARE(bytes->text(), "32.00 MiB of 64.00 MiB");
     for (const char* name : {"instButton", "optionButton", "prevButton", "nextButton"}) {

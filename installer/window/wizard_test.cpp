@@ -1,6 +1,7 @@
 // Drives the real wizard window under the offscreen platform: pages, the
 // option sheet, the passes with their sheets, quitting and the translation.
 #include "installer_translation.h"
+#include "path_field.h"
 #include "test_main.h"
 #include "test_support.h"
 #include "wizard_driver.h"
@@ -9,6 +10,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -67,6 +69,8 @@ private slots:
     void manyFailuresFitTheScreen();
     void unlistedFilesAreCounted();
     void unusableSettingsFile();
+    void longDestinationIsElided();
+    void englishPluralForms();
     void translation_data();
     void translation();
     void tabLeavesTheList();
@@ -94,7 +98,9 @@ void wizardTest::launchState() {
     QCOMPARE(delegate->session.instKind, 4);
     QVERIFY(!delegate->session.finFlg);
     QCOMPARE(delegate->session.destFullPath, destination());
-    QCOMPARE(control<QLineEdit>("destPathField")->text(), destination());
+    QCOMPARE(control<pathField>("destPathField")->path(), destination());
+    QCOMPARE(control<pathField>("destPathField")->accessibleDescription(), destination());
+    QVERIFY(!control<QLabel>("prefProblemLine")->isVisible());
     QVERIFY(control<QRadioButton>("installRow")->isChecked());
     QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
     auto* table = control<QTableView>("listTable");
@@ -102,6 +108,17 @@ void wizardTest::launchState() {
     QCOMPARE(table->model()->headerData(0, Qt::Horizontal).toString(), "addonName");
     QVERIFY(!table->accessibleName().isEmpty());
     QVERIFY(!control<QLineEdit>("destPathField")->accessibleName().isEmpty());
+    QVERIFY(!control<QLabel>("prefProblemLine")->accessibleName().isEmpty());
+    // The icon is drawn from the shipped SVG: not blank.
+    const QImage icon = delegate->window->windowIcon().pixmap(32, 32).toImage();
+    QVERIFY(!icon.isNull());
+    int drawn = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            drawn += qAlpha(icon.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    QVERIFY2(drawn > 100, qPrintable(QString::number(drawn)));
     QVERIFY(!control<QLabel>("messageSpace")->accessibleName().isEmpty());
     QVERIFY(!control<QLabel>("noticeSpace")->accessibleName().isEmpty());
 }
@@ -358,7 +375,7 @@ void wizardTest::uninstallThroughWindow() {
     QVERIFY(notice);
     QCOMPARE(notice->text(), "Execution Finished.");
     QCOMPARE(notice->informativeText(), "Push Done Button to Terminate This Application.\n\n"
-                                        "2 add-ons were moved to the Trash.");
+                                        "2 add-on(s) were moved to the Trash.");
     QCOMPARE(notice->detailedText(), "Moved to the Trash:\n  Sub/gamma\n  say \"hi\"");
     QVERIFY(QFile::exists(destination() + "alpha"));
     QVERIFY(!QFile::exists(destination() + "say \"hi\""));
@@ -510,7 +527,7 @@ void wizardTest::unlistedFilesAreCounted() {
     auto* line = control<QLabel>("unlistedLine");
     QVERIFY(line->isVisible());
     QCOMPARE(line->text(),
-             "3 files could not be listed: their names are not valid UTF-8 or are too long.");
+             "3 file(s) could not be listed: their names are not valid UTF-8 or are too long.");
     QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
     click("prevButton");
     chooseKind(1);
@@ -518,8 +535,9 @@ void wizardTest::unlistedFilesAreCounted() {
     QVERIFY(!line->isVisible());
 }
 
-// Shows that without a usable settings file the start button stays disabled
-// on page 2 and destPathField says why; that the uninstall list is empty,
+// Shows that without a usable settings file the reason is shown whole by the
+// empty destination field from page 0 on, the start button stays disabled
+// on page 2, whose plan line says why; that the uninstall list is empty,
 // not the working folder's files; and that no pass runs even when started
 // with the button disabled.
 void wizardTest::unusableSettingsFile() {
@@ -531,11 +549,20 @@ void wizardTest::unusableSettingsFile() {
     QVERIFY(QDir::setCurrent(working));
     launch();
     QVERIFY(delegate->session.destFullPath.isEmpty());
-    const QString shown = control<QLineEdit>("destPathField")->text();
-    QVERIFY(!shown.isEmpty());
-    QCOMPARE(shown, delegate->session.prefProblemText);
+    const QString why = delegate->session.prefProblemText;
+    QCOMPARE(why, "The settings file \"_pref\" cannot be used: it cannot be read at any of its "
+                  "three places.");
+    QCOMPARE(control<pathField>("destPathField")->path(), "");
+    auto* line = control<QLabel>("prefProblemLine");
+    QVERIFY(line->isVisible());
+    QVERIFY(line->wordWrap());
+    QCOMPARE(line->text(), why);
+    QCOMPARE(line->accessibleDescription(), why);
     goToPage(2);
     QVERIFY(!control<QPushButton>("instButton")->isEnabled());
+    QCOMPARE(control<QLabel>("planCounts")->text(),
+             "Nothing can be started, as there is no destination folder. " + why);
+    QVERIFY(line->isVisible());
     click("prevButton");
     click("prevButton");
     chooseKind(1);
@@ -556,23 +583,78 @@ void wizardTest::unusableSettingsFile() {
     QVERIFY(QDir::setCurrent(previous));
 }
 
+// Shows that a destination path longer than its field is shown elided in
+// the middle, its two ends kept, and whole in the tooltip, the accessible
+// description and, while the field has the focus, the field itself.
+void wizardTest::longDestinationIsElided() {
+    const QByteArray subfolder = "Host:" + QByteArray(120, 'a') + ":Add-ons";
+    writeFile(itemFolder + "/_pref", prefBytes("Host", subfolder));
+    launch();
+    auto* field = control<pathField>("destPathField");
+    const QString whole = delegate->session.destFullPath;
+    QVERIFY(whole.endsWith("/" + QString(120, 'a') + "/Add-ons/"));
+    QCOMPARE(field->path(), whole);
+    QCOMPARE(field->toolTip(), whole);
+    QCOMPARE(field->accessibleDescription(), whole);
+    const QString shown = field->text();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.size() < whole.size(), qPrintable(shown));
+    QVERIFY2(shown.startsWith(whole.left(5)) && shown.endsWith("/Add-ons/"), qPrintable(shown));
+    QVERIFY(field->fontMetrics().horizontalAdvance(shown) <= field->width());
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->text(), whole);
+    control<QPushButton>("nextButton")->setFocus();
+    QTRY_COMPARE(field->text(), shown);
+    // A wider window shows more of the path.
+    delegate->window->resize(delegate->window->width() + 300, delegate->window->height());
+    QTRY_VERIFY(field->text().size() > shown.size());
+}
+
+// Shows that the English translation says one file in the singular and
+// more in the plural, where the key says "file(s)".
+void wizardTest::englishPluralForms() {
+    QTranslator english;
+    QVERIFY(loadInstallerTranslation(english, QLocale("en_US")));
+    QCoreApplication::installTranslator(&english);
+    const QByteArray items = QFile::encodeName(itemFolder);
+    writeRawFile(items + "/bad\xff", "x");
+    launch();
+    click("nextButton");
+    auto* line = control<QLabel>("unlistedLine");
+    QCOMPARE(line->text(),
+             "1 file could not be listed: its name is not valid UTF-8 or is too long.");
+    writeRawFile(items + "/worse\xfe", "x");
+    click("prevButton");
+    chooseKind(1);
+    chooseKind(0);
+    click("nextButton");
+    QCOMPARE(line->text(),
+             "2 files could not be listed: their names are not valid UTF-8 or are too long.");
+    QCoreApplication::removeTranslator(&english);
+}
+
 void wizardTest::translation_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<QString>("next");
     QTest::addColumn<QString>("firstLine");
 
-    const QString english = "If it may, please push \"next\" button.";
+    QTest::addColumn<QString>("quit");
+
+    const QString key = "If it may, please push \"next\" button.";
+    const QString english = "When you are ready, press \"Next\".";
     // clang-format off
-    QTest::newRow("Japanese") << "ja_JP" << true  << "次へ(&N)" << "よろしければ「次へ」ボタンを押してください。";
-    QTest::newRow("English")  << "en_US" << false << "&Next"    << english;
-    QTest::newRow("C")        << "C"     << false << "&Next"    << english;
-    QTest::newRow("German")   << "de_DE" << false << "&Next"    << english;
+    QTest::newRow("Japanese")   << "ja_JP" << true  << "次へ(&N)" << "よろしければ「次へ」ボタンを押してください。" << "作業はまだ終わっていません。本当に終了しますか？";
+    QTest::newRow("English")    << "en_US" << true  << "&Next"    << english << "The installer has not finished. Do you really want to quit?";
+    QTest::newRow("British")    << "en_GB" << true  << "&Next"    << english << "The installer has not finished. Do you really want to quit?";
+    QTest::newRow("C")          << "C"     << false << "&Next"    << key     << "Application did not finish. really quit?";
+    QTest::newRow("German")     << "de_DE" << false << "&Next"    << key     << "Application did not finish. really quit?";
     // clang-format on
 }
 
 // Shows that a Japanese locale loads the Japanese translation into the whole
-// window, sheets included, and any other locale keeps the English keys.
+// window, sheets included, an English one the English, and any other locale
+// keeps the keys.
 void wizardTest::translation() {
     QFETCH(QString, locale);
     QTranslator translator;
@@ -582,6 +664,7 @@ void wizardTest::translation() {
     QTEST(control<QPushButton>("nextButton")->text(), "next");
     QTEST(control<QLabel>("messageSpace")->text().section('\n', 0, 0), "firstLine");
     click("doneButton");
+    QTEST(openSheet()->text(), "quit");
     const QString quit = openSheet()->findChild<QPushButton*>("defaultButton")->text();
     QCOMPARE(quit == "Quit", locale != "ja_JP");
     // Escape presses the quit question's "Cancel" in either language.
