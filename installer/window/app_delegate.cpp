@@ -106,6 +106,13 @@ void VESKAInstallerAppDelegate::connectControls() {
     connect(ui->prevButton, &QPushButton::clicked, this, [this] { prevBtnPushed(ui->prevButton); });
     connect(ui->nextButton, &QPushButton::clicked, this, [this] { nextBtnPushed(ui->nextButton); });
     connect(ui->instRows, &QButtonGroup::idClicked, this, [this] { selectPlace(ui->instRows); });
+    // A screen reader's toggle action checks a row without a click; the list
+    // follows it all the same. A click that changes the row fills it twice.
+    connect(ui->instRows, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            selectPlace(ui->instRows);
+        }
+    });
     connect(ui->optionButton, &QPushButton::clicked, this,
             [this] { selectOption(ui->optionButton); });
     connect(ui->instButton, &QPushButton::clicked, this, [this] { beginInstall(ui->instButton); });

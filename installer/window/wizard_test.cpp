@@ -5,6 +5,8 @@
 #include "test_main.h"
 #include "test_support.h"
 #include "wizard_driver.h"
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialog>
@@ -57,6 +59,7 @@ private slots:
     void pages();
     void keyboardMovesPages();
     void kindSwitchRefillsList();
+    void kindToggledByAssistiveTool();
     void optionSheet_data();
     void optionSheet();
     void replaceQuestion_data();
@@ -213,6 +216,24 @@ void wizardTest::kindSwitchRefillsList() {
     QDir(destination()).removeRecursively();
     chooseKind(1);
     QCOMPARE(delegate->listCntl->getAddonCount(), 0);
+}
+
+// Shows that the list follows the kind when a screen reader chooses it with
+// the row's toggle action, which checks the row without a click.
+void wizardTest::kindToggledByAssistiveTool() {
+    writeFile(destination() + "installed-one", "x");
+    launch();
+    auto toggle = [this](const char* row) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(control<QWidget>(row));
+        QVERIFY(button && button->actionInterface());
+        QVERIFY(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::toggleAction()));
+        button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    toggle("uninstallRow");
+    QCOMPARE(tickedNames(), QStringList({"installed-one"}));
+    toggle("installRow");
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
 }
 
 void wizardTest::optionSheet_data() {
