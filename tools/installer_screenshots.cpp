@@ -4,9 +4,11 @@
 // progress of a large copy, the end notice with its account, the list of
 // installed add-ons and the uninstall notice as PNG files.
 // Usage: installer_screenshots <output folder> <bundle path> <large add-on>
+// (in the language of the locale, as the program speaks it)
 // The "Installer Item" folder to show stands beside the bundle path; the
 // large add-on is one of its add-ons, large enough for its copy to be seen.
 #include "app_delegate.h"
+#include "installer_translation.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -97,6 +99,8 @@ bool shootSheet(QWidget* window, const QString& path, const char* missing,
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // As the program loads them: the window speaks the locale's language.
+    const installedTranslations translations;
     if (argc != 4) {
         std::fprintf(stderr, "usage: installer_screenshots <output folder> <bundle path> "
                              "<large add-on>\n");
