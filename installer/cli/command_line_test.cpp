@@ -149,7 +149,7 @@ TEST_F(CommandLineTest, FailedInstallGivesOne) {
     const runResult result = run(withItems({"--install"}));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
-              lines({"Could not install \"Sub/Tool\": its folder could not be created.",
+              lines({"Could not install \"Sub/Tool\": its folder \"Sub\" is not a folder.",
                      "Installed \"Tool\".", "Installed: 1, replaced: 0, kept: 0, failed: 1."}));
     EXPECT_EQ(readFile(dest + "Tool"), "new Tool");
 }

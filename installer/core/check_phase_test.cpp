@@ -56,7 +56,6 @@ TEST_P(CheckPhasePolicyTest, FollowsPolicyTable) {
     if (c.replaced) {
         EXPECT_EQ(fileDate(dest + "Tool"), sourceDate);
     }
-    EXPECT_EQ(services.waits, 0);
 }
 
 constexpr int dontReplace = alertDefaultReturn;

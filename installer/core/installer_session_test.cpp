@@ -140,8 +140,9 @@ TEST(LoadInstallerPref, UnusableFileStopsBothPasses) {
     session.itemInstallPost();
     session.itemUninstall();
     QString reason;
-    EXPECT_FALSE(fileDeleteAndCopy(services, session.destFullPath, root.path() + "/Installer Item",
-                                   "Tool", &reason));
+    EXPECT_EQ(fileDeleteAndCopy(services, session.destFullPath, root.path() + "/Installer Item",
+                                "Tool", &reason),
+              addonOutcome::failed);
     EXPECT_EQ(reason, "there is no destination folder.");
     runEventsUntil([] { return false; });
     EXPECT_TRUE(sheets.sheets.empty());

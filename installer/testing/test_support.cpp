@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -159,6 +160,15 @@ void removeTree(const QString& folder) {
     if (rmdir(path.constData()) != 0) {
         failTest(QStringLiteral("cannot remove ") + folder);
     }
+}
+
+QString trashInfoPath(const QString& infoFile) {
+    for (const QByteArray& line : readFile(infoFile).split('\n')) {
+        if (line.startsWith("Path=")) {
+            return QUrl::fromPercentEncoding(line.mid(5));
+        }
+    }
+    return {};
 }
 
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder) {

@@ -43,6 +43,10 @@ void makeFolderChain(const QString& folder, const QStringList& names, const QByt
 // Removes folder and everything below it, by folder descriptors, however
 // deep; a missing folder is no failure.
 void removeTree(const QString& folder);
+// The path that the Trash's info file infoFile puts its item back at: its
+// Path= line, percent-decoded; relative for the Trash of a volume (then
+// relative to the volume's top folder). Empty when there is none.
+QString trashInfoPath(const QString& infoFile);
 // A settings file: an unused first string, then the destination subfolder.
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder);
 

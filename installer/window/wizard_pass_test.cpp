@@ -27,8 +27,8 @@ const QDateTime offered(QDate(2024, 2, 3), QTime(4, 5));
 // go on, or the pass is stopped, and then copies for real.
 class heldCopyServices : public desktopServices {
 public:
-    bool replaceWithCopy(const QString& source, const QString& target, QString* reason,
-                         copyProgress* progress) override {
+    replaceOutcome replaceWithCopy(const QString& source, const QString& target, QString* reason,
+                                   copyProgress* progress) override {
         if (progress && target.endsWith('/' + heldName)) {
             progress->total = heldBytes;
             progress->copied = heldBytes / 2;

@@ -287,11 +287,13 @@ void wizardTest::replaceQuestion() {
     QMessageBox* box = openSheet();
     QVERIFY(box);
     QCOMPARE(box->text(), "Same name new version exists. Replace it?");
-    // The message, then which add-on and its two dates, in the locale's form.
+    // The message, then which add-on and its two dates, in the locale's
+    // form, and which copy is newer.
     QCOMPARE(box->informativeText(), "If select replace, old one replace the new one.\n\n"
                                      "Add-on: alpha\n"
                                      "Installed copy dated: 7 Jun 2024 08:09:00\n"
-                                     "Offered copy dated: 8 May 2024 08:09:00");
+                                     "Offered copy dated: 8 May 2024 08:09:00\n"
+                                     "The installed copy is newer.");
     QCOMPARE(box->findChild<QPushButton*>("defaultButton")->text(), "Don't Replace");
     QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Replace");
     QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
@@ -367,9 +369,12 @@ void wizardTest::uninstallThroughWindow() {
     const QString trash = testHome() + "/.local/share/Trash/files/";
     QCOMPARE(readFile(trash + "say \"hi\""), "q");
     QCOMPARE(readFile(trash + "gamma"), "g");
-    // Read again, the list holds what is left, and the plan follows it.
-    QCOMPARE(tickedNames(), QStringList({"alpha"}));
-    QCOMPARE(control<QLabel>("planCounts")->text(), "To move to the Trash: 1.");
+    // Read again, the list holds what is left, alpha still unticked as the
+    // user left it, and the plan follows it.
+    QCOMPARE(delegate->listCntl->getAddonCount(), 1);
+    QCOMPARE(delegate->listCntl->getAddonName(0), "alpha");
+    QCOMPARE(tickedNames(), QStringList());
+    QCOMPARE(control<QLabel>("planCounts")->text(), "To move to the Trash: 0.");
     answerSheet("defaultButton");
     QVERIFY(!openSheet());
 }
@@ -487,7 +492,7 @@ void wizardTest::manyFailuresFitTheScreen() {
     // Three add-ons installed under their heading, then the failures under theirs.
     QCOMPARE(notice->detailedText().split('\n').size(), 65);
     QVERIFY(notice->detailedText().endsWith(
-        "Could not install \"Many/tool59\": its folder could not be created."));
+        "Could not install \"Many/tool59\": its folder \"Many\" is not a folder."));
     auto* ok = notice->findChild<QPushButton*>("defaultButton");
     const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
     QVERIFY2(notice->screen()->availableGeometry().contains(okOnScreen),
