@@ -76,7 +76,7 @@ void installerSession::loadInstallerPref() {
             emit destPathLoaded(destFullPath);
             return;
         case homeProblem::notSet:
-            why = tr("the home folder is not set (HOME is empty).");
+            why = tr("the home folder is unknown (HOME is empty or unset).");
             break;
         case homeProblem::relative:
             why = tr("the home folder \"%1\" is not an absolute path.").arg(home);

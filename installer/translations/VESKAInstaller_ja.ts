@@ -339,8 +339,8 @@
         <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
     </message>
     <message>
-        <source>the home folder is not set (HOME is empty).</source>
-        <translation>ホームフォルダが設定されていません（HOME が空です）。</translation>
+        <source>the home folder is unknown (HOME is empty or unset).</source>
+        <translation>ホームフォルダがわかりません（HOME が空か、設定されていません）。</translation>
     </message>
     <message>
         <source>the home folder &quot;%1&quot; is not an absolute path.</source>
