@@ -191,6 +191,28 @@ TEST_F(DesktopServicesTest, FolderInTheWayGoesToTheTrash) {
     EXPECT_EQ(trashInfoPath(trash + "/info/Tool.trashinfo"), path("Tool"));
 }
 
+// Shows that a copy meant for the place a folder left takes it only while
+// it is empty: where something has come meanwhile, that stays and the copy
+// is not left beside it.
+TEST_F(DesktopServicesTest, CopyTakesOnlyAnEmptyPlace) {
+    writeFile(path("src"), "new");
+    for (const auxiliaryKind kind :
+         {auxiliaryKind::unnamedWherePossible, auxiliaryKind::namedOnly}) {
+        stagedCopy copy(path("Tool"), kind);
+        ASSERT_TRUE(copy.copyFrom(path("src"))) << copy.errorText().toStdString();
+        writeFile(path("Tool"), "came meanwhile");
+        EXPECT_FALSE(copy.takeEmptyPlace());
+        EXPECT_EQ(copy.errorText(), "File exists");
+        EXPECT_EQ(readFile(path("Tool")), "came meanwhile");
+        EXPECT_EQ(folderEntries(root.path()), QStringList({"Tool", "src"}));
+        ASSERT_TRUE(QFile::remove(path("Tool")));
+    }
+    stagedCopy copy(path("Tool"));
+    ASSERT_TRUE(copy.copyFrom(path("src")));
+    EXPECT_TRUE(copy.takeEmptyPlace());
+    EXPECT_EQ(readFile(path("Tool")), "new");
+}
+
 // Shows the existence tests on a file, a folder, a link to a folder and
 // nothing.
 TEST_F(DesktopServicesTest, ExistenceTests) {

@@ -55,6 +55,7 @@ private slots:
     void pages();
     void keyboardMovesPages();
     void kindSwitchRefillsList();
+    void sameKindKeepsTicks();
     void optionSheet_data();
     void optionSheet();
     void replaceQuestion_data();
@@ -67,6 +68,7 @@ private slots:
     void manyFailuresFitTheScreen();
     void unlistedFilesAreCounted();
     void unusableSettingsFile();
+    void unusableHomeFolder();
     void translation_data();
     void translation();
     void tabLeavesTheList();
@@ -196,6 +198,27 @@ void wizardTest::kindSwitchRefillsList() {
     QDir(destination()).removeRecursively();
     chooseKind(1);
     QCOMPARE(delegate->listCntl->getAddonCount(), 0);
+}
+
+// Shows that choosing the kind the list shows again reads its folder again
+// and keeps what the user unticked, while another kind in between ticks
+// everything again.
+void wizardTest::sameKindKeepsTicks() {
+    writeFile(destination() + "one", "x");
+    writeFile(destination() + "two", "x");
+    launch();
+    delegate->listCntl->setAddonEnbl(1, "0");
+    chooseKind(0);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "beta"}));
+    chooseKind(1);
+    delegate->listCntl->setAddonEnbl(0, "0");
+    writeFile(destination() + "three", "x");
+    chooseKind(1);
+    QCOMPARE(delegate->listCntl->getAddonCount(), 3);
+    QCOMPARE(tickedNames(), QStringList({"three", "two"}));
+    chooseKind(0);
+    chooseKind(1);
+    QCOMPARE(tickedNames(), QStringList({"one", "three", "two"}));
 }
 
 void wizardTest::optionSheet_data() {
@@ -559,6 +582,26 @@ void wizardTest::unusableSettingsFile() {
     QCOMPARE(folderEntries(working), QStringList({"alpha", "etc"}));
     QCOMPARE(readFile(working + "/alpha"), "not an add-on");
     QVERIFY(QDir::setCurrent(previous));
+}
+
+// Shows that an empty HOME leaves no destination folder: the field says why
+// in one line and the start button stays disabled; nothing is made at the
+// root.
+void wizardTest::unusableHomeFolder() {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "");
+    launch();
+    qputenv("HOME", home);
+    QVERIFY(delegate->session.destFullPath.isEmpty());
+    QCOMPARE(control<QLineEdit>("destPathField")->text(),
+             "There is no destination folder: the home folder is unknown (HOME is empty or "
+             "unset).");
+    goToPage(2);
+    QVERIFY(!control<QPushButton>("instButton")->isEnabled());
+    delegate->beginInstall(nullptr);
+    settle();
+    QVERIFY(!openSheet());
+    QVERIFY(!QFileInfo::exists("/Library/Application Support/VESKA"));
 }
 
 void wizardTest::translation_data() {
