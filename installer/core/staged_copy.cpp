@@ -317,10 +317,15 @@ bool stagedCopy::renameInto(bool mayReplace) {
         return fail(errno);
     }
     int renamed = -1;
-#ifdef RENAME_NOREPLACE
+#if defined(RENAME_NOREPLACE) || defined(RENAME_EXCL)
     if (!mayReplace) {
+#ifdef RENAME_NOREPLACE
         renamed = renameat2(folder.get(), tempName.c_str(), folder.get(), targetName.c_str(),
                             RENAME_NOREPLACE);
+#else
+        renamed = renameatx_np(folder.get(), tempName.c_str(), folder.get(), targetName.c_str(),
+                               RENAME_EXCL);
+#endif
         // A file system that cannot refuse to replace: the destination
         // folder's lock keeps other passes away in the meantime.
         if (renamed != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
