@@ -23,20 +23,37 @@ QString passReport::actionName(planAction action, const QString& reason) {
     return {};
 }
 
+namespace {
+
+// counts, then more when there is more to say, in the way the language
+// puts two sentences side by side.
+QString withSentence(const QString& counts, const QString& more) {
+    if (more.isEmpty()) {
+        return counts;
+    }
+    return QCoreApplication::translate("passReport", "%1 %2",
+                                       "a line of counts, then one more "
+                                       "sentence")
+        .arg(counts, more);
+}
+
+} // namespace
+
 QString passReport::planCounts(const passPlan& plan, passKind kind) {
     const qint64 refused = plan.count(planAction::refuse);
     const QString failing =
-        refused == 0 ? QString()
-                     : QLatin1Char(' ') + tr("%n will fail.", nullptr, static_cast<int>(refused));
+        refused == 0 ? QString() : tr("%n will fail.", nullptr, static_cast<int>(refused));
     if (kind == passKind::uninstall) {
-        return tr("To move to the Trash: %1.").arg(plan.count(planAction::trash)) + failing;
+        return withSentence(tr("To move to the Trash: %1.").arg(plan.count(planAction::trash)),
+                            failing);
     }
-    return tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
-               .arg(plan.count(planAction::installNew))
-               .arg(plan.count(planAction::replace) + plan.count(planAction::replaceFolder))
-               .arg(plan.count(planAction::keep))
-               .arg(plan.count(planAction::ask)) +
-           failing;
+    return withSentence(
+        tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
+            .arg(plan.count(planAction::installNew))
+            .arg(plan.count(planAction::replace) + plan.count(planAction::replaceFolder))
+            .arg(plan.count(planAction::keep))
+            .arg(plan.count(planAction::ask)),
+        failing);
 }
 
 QString passReport::accountCounts(const passAccount& account) {
@@ -46,14 +63,14 @@ QString passReport::accountCounts(const passAccount& account) {
             .arg(account.count(addonOutcome::failed));
     }
     const qint64 folders = account.count(addonOutcome::replacedFolder);
-    return tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
-               .arg(account.count(addonOutcome::installed))
-               .arg(account.count(addonOutcome::replaced) + folders)
-               .arg(account.count(addonOutcome::kept))
-               .arg(account.count(addonOutcome::failed)) +
-           (folders == 0 ? QString()
-                         : QLatin1Char(' ') + tr("%n folders in the way were moved to the Trash.",
-                                                 nullptr, static_cast<int>(folders)));
+    return withSentence(tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
+                            .arg(account.count(addonOutcome::installed))
+                            .arg(account.count(addonOutcome::replaced) + folders)
+                            .arg(account.count(addonOutcome::kept))
+                            .arg(account.count(addonOutcome::failed)),
+                        folders == 0 ? QString()
+                                     : tr("%n folders in the way were moved to the Trash.", nullptr,
+                                          static_cast<int>(folders)));
 }
 
 QString passReport::failureLine(passKind kind, const QString& name, const QString& reason) {

@@ -494,6 +494,11 @@
             <numerusform>%n 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a line of counts, then one more sentence</comment>
+        <translation>%1%2</translation>
+    </message>
 </context>
 <context>
     <name>passSheets</name>
