@@ -161,11 +161,12 @@ TEST_P(InstallPlanTest, PlanIsWhatThePassDoes) {
                   done.outcome != addonOutcome::kept && done.outcome != addonOutcome::failed)
             << entry.name.toStdString();
     }
-    for (const auto& [name, reason] : refused) {
-        const auto found = std::find_if(plan.entries.begin(), plan.entries.end(),
-                                        [&](const planEntry& entry) { return entry.name == name; });
+    for (const std::pair<QString, QString>& refusal : refused) {
+        const auto found = std::find_if(
+            plan.entries.begin(), plan.entries.end(),
+            [&refusal](const planEntry& entry) { return entry.name == refusal.first; });
         ASSERT_NE(found, plan.entries.end());
-        EXPECT_EQ(found->reason, row.destinationMade ? reason : QString());
+        EXPECT_EQ(found->reason, row.destinationMade ? refusal.second : QString());
     }
     EXPECT_EQ(readFile(dest + "Unticked"), row.destinationMade ? "installed Unticked" : "");
     EXPECT_EQ(session.account.count(addonOutcome::failed), row.destinationMade ? 2 : 0);
