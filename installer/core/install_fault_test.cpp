@@ -314,8 +314,8 @@ struct ending {
     QString output;
 };
 
-ending finish(const child& run) {
-    ending end;
+// What the pass printed from here to its end; closes the pipe.
+QString readToEnd(const child& run) {
     QByteArray output;
     char block[4096];
     for (ssize_t got; (got = read(run.out, block, sizeof block)) != 0;) {
@@ -327,14 +327,24 @@ ending finish(const child& run) {
         }
     }
     close(run.out);
-    end.output = QString::fromLocal8Bit(output);
+    return QString::fromLocal8Bit(output);
+}
+
+// The exit status of a wait status, or minus the signal that ended it.
+int statusOf(int status) {
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+ending finish(const child& run) {
+    ending end;
+    end.output = readToEnd(run);
     int status = 0;
     while (waitpid(run.pid, &status, 0) < 0) {
         if (errno != EINTR) {
             return end;
         }
     }
-    end.status = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    end.status = statusOf(status);
     return end;
 }
 
@@ -567,19 +577,8 @@ bool hasEnded(const child& run, ending& end) {
     if (done != run.pid) {
         return false;
     }
-    QByteArray output;
-    char block[4096];
-    for (ssize_t got; (got = read(run.out, block, sizeof block)) != 0;) {
-        if (got < 0 && errno != EINTR) {
-            break;
-        }
-        if (got > 0) {
-            output.append(block, got);
-        }
-    }
-    close(run.out);
-    end.output = QString::fromLocal8Bit(output);
-    end.status = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    end.output = readToEnd(run);
+    end.status = statusOf(status);
     return true;
 }
 

@@ -1,6 +1,5 @@
-// The in-flight copies' name shape and the sweep of leftovers: each entry is
-// looked at without being opened, opened only as the very regular file
-// looked at, and removed only when no process holds it.
+// The in-flight copies' name shape and the sweep of leftovers, folder by
+// folder of the add-ons about to be installed.
 #include "install_leftovers.h"
 #include "file_descriptor.h"
 #include "trash_folders.h"
@@ -14,16 +13,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t randomLength = 24;
 constexpr std::string_view letters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The folder relative (components joined by "/") below the open folder
 // top, each component a real folder that is no Trash; none otherwise.
@@ -43,114 +39,141 @@ fileDescriptor openAddonFolder(int top, const QString& relative, const trashFold
     return folder;
 }
 
-// The regular file seen as seen in folder, opened for reading without
-// blocking; none when the entry is no longer that file or cannot be opened.
-fileDescriptor openSeen(int folder, const char* name, const struct stat& seen) {
-#ifdef O_PATH
-    // Pinned first, which opens nothing, then opened through the pin, so
-    // that what is opened is the file looked at, even if its name was given
-    // to a pipe or a device in between.
-    const fileDescriptor pin(openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat pinned {};
-    if (!pin.isOpen() || fstat(pin.get(), &pinned) != 0 || !S_ISREG(pinned.st_mode) ||
-        !sameFile(pinned, seen)) {
-        return fileDescriptor();
-    }
-    const std::string throughPin = "/proc/self/fd/" + std::to_string(pin.get());
-    fileDescriptor opened(open(throughPin.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-#else
-    fileDescriptor opened(
-        openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-#endif
-    struct stat now {};
-    if (!opened.isOpen() || fstat(opened.get(), &now) != 0 || !S_ISREG(now.st_mode) ||
-        !sameFile(now, seen)) {
-        return fileDescriptor();
-    }
-    return opened;
-}
-
-// Whether any process holds the open file fd: the lock every pass keeps on
-// its copy until the rename (flock), a record lock, or on Linux any other
-// open descriptor of the file at all, without which alone a write lease is
-// given; a pass that has just made its copy and not locked it yet still
-// has it open. A check that cannot be made counts as held.
-bool heldByAnyone(int fd) {
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        return true;
-    }
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    if (fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK) {
-        return true;
-    }
-#ifdef F_SETLEASE
-    if (fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
-        return true; // open elsewhere, or a file system without leases
-    }
-    // Given up with the descriptor in any case.
-    (void)fcntl(fd, F_SETLEASE, F_UNLCK);
-#endif
-    return false;
-}
-
-#ifdef F_SETLEASE
-// SIGIO ignored for as long as it lives: a process that opens a file while
-// the sweep holds a lease on it sends SIGIO, whose default ends the program.
-class leaseBreaksIgnored {
+// While it lives, a lease broken by another process's open sends no SIGIO
+// that could end the program (its default): the sweep holds a lease for an
+// instant only, and gives it up with the descriptor.
+class sigioIgnored {
 public:
-    leaseBreaksIgnored() {
+    sigioIgnored() {
+#ifdef F_SETLEASE
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        restore = sigaction(SIGIO, &ignore, &before) == 0;
+        saved = sigaction(SIGIO, &ignore, &previous) == 0;
+#endif
     }
-    ~leaseBreaksIgnored() {
-        if (restore) {
-            sigaction(SIGIO, &before, nullptr);
+    ~sigioIgnored() {
+        if (saved) {
+            sigaction(SIGIO, &previous, nullptr);
         }
     }
-    leaseBreaksIgnored(const leaseBreaksIgnored&) = delete;
-    leaseBreaksIgnored& operator=(const leaseBreaksIgnored&) = delete;
+    sigioIgnored(const sigioIgnored&) = delete;
+    sigioIgnored& operator=(const sigioIgnored&) = delete;
 
 private:
-    struct sigaction before {};
-    bool restore = false;
+    struct sigaction previous {};
+    bool saved = false;
 };
-#endif
 
-// Removes the leftovers from the open folder; the number removed.
-int sweepFolder(int folder) {
-    fileDescriptor listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
-        listing.isOpen() ? fdopendir(listing.get()) : nullptr, closedir);
-    if (!dir) {
-        return 0; // a folder that cannot be read keeps its leftovers
+// One folder's sweep: its entries of the auxiliary shape, each judged in
+// three steps (how it looks, what it is once opened, whether anyone holds
+// it) before it goes.
+class folderSweep {
+public:
+    explicit folderSweep(int folder) : folder(folder), me(geteuid()) {}
+
+    // Removes the leftovers; the number removed.
+    int run() const {
+        int removed = 0;
+        for (const std::string& name : auxiliaryEntries()) {
+            struct stat seen {};
+            if (!looksLikeLeftover(name, seen)) {
+                continue;
+            }
+            const fileDescriptor opened = openAsSeen(name, seen);
+            if (!opened.isOpen() || !nobodyHolds(opened.get())) {
+                continue;
+            }
+            // Gone meanwhile through another pass's sweep: nothing lost either way.
+            removed += unlinkat(folder, name.c_str(), 0) == 0 ? 1 : 0;
+        }
+        return removed;
     }
-    listing.release(); // closedir closes it now
-    const uid_t me = geteuid();
-    int removed = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        if (!isAuxiliaryName(entry->d_name)) {
-            continue;
+
+private:
+    // The names of the folder that have the auxiliary shape; none when it
+    // cannot be read (it keeps its leftovers then).
+    std::vector<std::string> auxiliaryEntries() const {
+        std::vector<std::string> names;
+        fileDescriptor listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+            listing.isOpen() ? fdopendir(listing.get()) : nullptr, closedir);
+        if (!dir) {
+            return names;
         }
-        // Looked at before anything is opened: a pipe or a device is never
-        // opened, a link never followed, another user's file never touched.
-        struct stat seen {};
-        if (fstatat(folder, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(seen.st_mode) || seen.st_uid != me || seen.st_nlink != 1) {
-            continue;
+        listing.release(); // closedir closes it now
+        while (const dirent* entry = readdir(dir.get())) {
+            if (isAuxiliaryName(entry->d_name)) {
+                names.emplace_back(entry->d_name);
+            }
         }
-        const fileDescriptor leftover = openSeen(folder, entry->d_name, seen);
-        if (!leftover.isOpen() || heldByAnyone(leftover.get())) {
-            continue;
-        }
-        // Removed meanwhile by another pass: nothing is lost either way.
-        removed += unlinkat(folder, entry->d_name, 0) == 0 ? 1 : 0;
+        return names;
     }
-    return removed;
-}
+
+    // Whether name, seen without following a link and before anything is
+    // opened, is what a pass leaves: a regular file of this user with one
+    // name. A pipe or a device is never opened, a link never followed,
+    // another user's file never touched.
+    bool looksLikeLeftover(const std::string& name, struct stat& seen) const {
+        return fstatat(folder, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0 &&
+               S_ISREG(seen.st_mode) && seen.st_uid == me && seen.st_nlink == 1;
+    }
+
+    // The file seen as seen, opened for reading without blocking; none when
+    // name is no longer that very file.
+    fileDescriptor openAsSeen(const std::string& name, const struct stat& seen) const {
+        auto isSeen = [&seen](int fd) {
+            struct stat now {};
+            return fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == seen.st_dev &&
+                   now.st_ino == seen.st_ino;
+        };
+#ifdef O_PATH
+        // A pin opens nothing; what is opened through it is the file pinned,
+        // even if the name went to a pipe in between.
+        const fileDescriptor pin(openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!pin.isOpen() || !isSeen(pin.get())) {
+            return fileDescriptor();
+        }
+        const std::string pinned = "/proc/self/fd/" + std::to_string(pin.get());
+        fileDescriptor opened(open(pinned.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+#else
+        fileDescriptor opened(openat(folder, name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+#endif
+        if (!opened.isOpen() || !isSeen(opened.get())) {
+            return fileDescriptor();
+        }
+        return opened;
+    }
+
+    // Whether no process holds the open file fd: not the lock each pass
+    // keeps on its copy in flight (flock), no record lock, and on Linux no
+    // other open descriptor at all, without which alone a write lease is
+    // given (a pass that has just made its copy has it open before it locks
+    // it). What cannot be told counts as held.
+    static bool nobodyHolds(int fd) {
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            return false;
+        }
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        if (fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK) {
+            return false;
+        }
+#ifdef F_SETLEASE
+        // Refused while it is open elsewhere, and where leases are unknown.
+        if (fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+            return false;
+        }
+        fcntl(fd, F_SETLEASE, F_UNLCK); // goes with the descriptor in any case
+#endif
+        return true;
+    }
+
+    int folder;
+    uid_t me;
+};
 
 } // namespace
 
@@ -185,15 +208,13 @@ int removeInstallLeftovers(const QString& destFullPath, const QStringList& folde
     if (!top.isOpen()) {
         return 0;
     }
-#ifdef F_SETLEASE
-    const leaseBreaksIgnored quiet;
-#endif
+    const sigioIgnored quiet;
     const trashFolders trash;
     int removed = 0;
     for (const QString& relative : folders) {
         const fileDescriptor folder = openAddonFolder(top.get(), relative, trash);
         if (folder.isOpen()) {
-            removed += sweepFolder(folder.get());
+            removed += folderSweep(folder.get()).run();
         }
     }
     return removed;
