@@ -28,6 +28,10 @@ void printLine(QTextStream& stream, const QString& line) {
 commandLine::commandLine(desktopServices& services, QTextStream& out, QTextStream& err)
     : services(services), out(out), err(err), addons(services), session(services) {
     session.listCntl = &addons;
+    // A pass that waits for another on the same destination folder says so
+    // at once; Ctrl+C quits it while it waits, before it has changed anything.
+    QObject::connect(&session, &installerSession::passWaiting, &session,
+                     [this](const QString& text) { printLine(this->err, text); });
 }
 
 int commandLine::run(const commandRequest& request) {
@@ -93,6 +97,7 @@ int commandLine::list() {
     for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
         printLine(out, QStringLiteral("  ") + addons.getAddonName(index));
     }
+    printUnlisted();
     if (!loadPref()) {
         return commandRefused;
     }
@@ -101,7 +106,32 @@ int commandLine::list() {
     for (qint64 index = 0; index < addons.getAddonCount(); ++index) {
         printLine(out, QStringLiteral("  ") + addons.getAddonName(index));
     }
+    printUnlisted();
     return commandDone;
+}
+
+void commandLine::printUnlisted() {
+    const qint64 unlisted = addons.getUnlistedCount();
+    if (unlisted > 0) {
+        printLine(out, passReport::unlistedLine(unlisted));
+    }
+}
+
+int commandLine::runPass(bool install) {
+    QEventLoop waiting;
+    QObject::connect(&session, &installerSession::passEnded, &waiting, &QEventLoop::quit);
+    if (install) {
+        session.itemInstall();
+    } else {
+        session.itemUninstall();
+    }
+    // A pass that asks, or waits for another, goes on from the event loop.
+    if (session.passRunning()) {
+        waiting.exec();
+    }
+    session.sheetHost = nullptr;
+    printAccount();
+    return session.account.count(addonOutcome::failed) ? commandFailures : commandDone;
 }
 
 bool commandLine::tickNamed(const QStringList& names, const QString& folder) {
@@ -135,23 +165,19 @@ int commandLine::install(const commandRequest& request) {
         return commandRefused;
     }
     session.instKind = request.instKind;
+    // Files the list cannot hold are not installed with "all".
+    const bool leftOut = request.names.isEmpty() && addons.getUnlistedCount() > 0;
     if (request.dryRun) {
         printPlan(session.planInstall(), request);
+        printUnlisted();
         return commandDone;
     }
 
     answeringSheetHost answers(request.replaceAnswer ? alertOtherReturn : alertDefaultReturn);
     session.sheetHost = &answers;
-    QEventLoop waiting;
-    QObject::connect(&session, &installerSession::passEnded, &waiting, &QEventLoop::quit);
-    session.itemInstall();
-    // A pass that asks goes on from the event loop, answer by answer.
-    if (!session.finFlg) {
-        waiting.exec();
-    }
-    session.sheetHost = nullptr;
-    printAccount();
-    return session.account.count(addonOutcome::failed) ? commandFailures : commandDone;
+    const int status = runPass(true);
+    printUnlisted();
+    return leftOut ? commandFailures : status;
 }
 
 int commandLine::uninstall(const commandRequest& request) {
@@ -162,16 +188,17 @@ int commandLine::uninstall(const commandRequest& request) {
     if (!tickNamed(request.names, session.destFullPath)) {
         return commandRefused;
     }
+    const bool leftOut = request.names.isEmpty() && addons.getUnlistedCount() > 0;
     if (request.dryRun) {
         printPlan(session.planUninstall(), request);
+        printUnlisted();
         return commandDone;
     }
     answeringSheetHost answers(alertDefaultReturn);
     session.sheetHost = &answers;
-    session.itemUninstall();
-    session.sheetHost = nullptr;
-    printAccount();
-    return session.account.count(addonOutcome::failed) ? commandFailures : commandDone;
+    const int status = runPass(false);
+    printUnlisted();
+    return leftOut ? commandFailures : status;
 }
 
 void commandLine::printPlan(const passPlan& plan, const commandRequest& request) {
@@ -183,6 +210,15 @@ void commandLine::printPlan(const passPlan& plan, const commandRequest& request)
             break;
         case planAction::replace:
             line = tr("Would replace \"%1\".").arg(entry.name);
+            break;
+        case planAction::replaceFolder:
+            line = tr("Would replace the folder \"%1\", moving it to the Trash.").arg(entry.name);
+            break;
+        case planAction::refuse:
+            line = (request.kind == commandKind::uninstall
+                        ? tr("Would not move \"%1\" to the Trash: %2")
+                        : tr("Would not install \"%1\": %2"))
+                       .arg(entry.name, entry.reason);
             break;
         case planAction::keep:
             line = tr("Would keep the installed \"%1\".").arg(entry.name);
@@ -215,6 +251,9 @@ void commandLine::printAccount() {
             break;
         case addonOutcome::replaced:
             line = tr("Replaced \"%1\".").arg(entry.name);
+            break;
+        case addonOutcome::replacedFolder:
+            line = tr("Replaced the folder \"%1\"; it was moved to the Trash.").arg(entry.name);
             break;
         case addonOutcome::kept:
             line = tr("Kept the installed \"%1\".").arg(entry.name);

@@ -44,8 +44,14 @@ private:
     // Ticks only the add-ons of names (all for none); false, with the first
     // unknown name on err, when one is not in the list.
     bool tickNamed(const QStringList& names, const QString& folder);
+    // Runs the install or the uninstall pass to its end, waiting in the
+    // event loop for its answers or for the destination folder, then prints
+    // its account; the exit status of the account.
+    int runPass(bool install);
     void printPlan(const passPlan& plan, const commandRequest& request);
     void printAccount();
+    // Prints the line of the files the last fill could not list, if any.
+    void printUnlisted();
 
     desktopServices& services;
     QTextStream& out;

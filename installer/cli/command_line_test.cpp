@@ -1,6 +1,6 @@
 // Shows the command line through the real program, run as an administrator
 // would run it: no display, a HOME of its own, real files, exit statuses.
-#include "test_support.h"
+#include "command_line_fixture.h"
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -14,105 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QDateTime sourceDate = QDateTime(QDate(2024, 2, 3), QTime(8, 0), Qt::UTC);
-
-// The standard output of a run: the pipe the test reads, or none at all.
-constexpr int keepOutput = -2;
-constexpr int closedOutput = -1;
-
-struct runResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-class CommandLineTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir().mkpath(home));
-        writeFile(items + "_pref", prefBytes("Host", "Host:Add-ons"));
-    }
-
-    void offer(const QString& name) {
-        writeFile(items + name, "new " + name.toUtf8());
-        setFileDate(items + name, sourceDate);
-    }
-    void install(const QString& name, int days) {
-        writeFile(dest + name, "old " + name.toUtf8());
-        setFileDate(dest + name, sourceDate.addDays(days));
-    }
-    // Fresh is new, Newer is installed with a later date, Older with an earlier one.
-    void offerThree() {
-        for (const char* name : {"Fresh", "Newer", "Older"}) {
-            offer(name);
-        }
-        install("Newer", 1);
-        install("Older", -1);
-    }
-
-    // Runs program with arguments in an environment without a display or a
-    // Qt platform, with HOME at home and the locale lang.
-    runResult run(const QStringList& arguments, const QString& lang = "C.UTF-8",
-                  const QString& program = INSTALLER_PROGRAM) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES",
-              "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-            environment.remove(name);
-        }
-        environment.insert("HOME", home);
-        environment.insert("LANG", lang);
-        for (const auto& [name, value] : variables) {
-            environment.insert(name, value);
-        }
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        if (outputDescriptor != keepOutput) {
-            // In the child, after QProcess has set up its pipes.
-            process.setChildProcessModifier([descriptor = outputDescriptor] {
-                if (descriptor == closedOutput) {
-                    close(STDOUT_FILENO);
-                } else {
-                    dup2(descriptor, STDOUT_FILENO);
-                }
-            });
-        }
-        process.start(program, arguments);
-        runResult result;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-            ADD_FAILURE() << "did not end normally: " << arguments.join(' ').toStdString();
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.status = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-    // The arguments after --item-folder and the item folder.
-    QStringList withItems(const QStringList& arguments) const {
-        return QStringList({"--item-folder", items}) + arguments;
-    }
-
-    // Variables that run sets besides HOME and LANG.
-    QList<std::pair<QString, QString>> variables;
-    // What run gives the program as its standard output: keepOutput, or
-    // closedOutput, or this descriptor.
-    int outputDescriptor = keepOutput;
-
-    QTemporaryDir root{testHome() + "/cli-XXXXXX"};
-    const QString home = root.path() + "/home";
-    const QString items = root.path() + "/Installer Item/";
-    const QString dest = home + "/Library/Application Support/Host/Add-ons/";
-    const QString trash = home + "/.local/share/Trash/files/";
-};
-
-QString lines(const QStringList& text) {
-    return text.join('\n') + '\n';
-}
 
 // Shows --list: the offered add-ons, then the destination folder and what
 // is installed there.
@@ -177,7 +78,7 @@ TEST_F(CommandLineTest, FailedInstallGivesOne) {
     const runResult result = run(withItems({"--install"}));
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out,
-              lines({"Could not install \"Sub/Tool\": its folder could not be created.",
+              lines({"Could not install \"Sub/Tool\": its folder \"Sub\" is not a folder.",
                      "Installed \"Tool\".", "Installed: 1, replaced: 0, kept: 0, failed: 1."}));
     EXPECT_EQ(readFile(dest + "Tool"), "new Tool");
 }
@@ -413,9 +314,9 @@ class CommandLineDisplayTest : public CommandLineTest,
 // aborting. Every display named lies inside the test's folder, where none is.
 TEST_P(CommandLineDisplayTest, NoReachableDisplayGivesTwo) {
     const displayCase& c = GetParam();
-    variables = {{"XDG_RUNTIME_DIR", root.path()}, {"XDG_SESSION_TYPE", ""}};
+    environmentChanges = {{"XDG_RUNTIME_DIR", root.path()}, {"XDG_SESSION_TYPE", QString()}};
     for (auto [name, value] : c.variables) {
-        variables.append(std::pair(name, value.replace('@', root.path())));
+        environmentChanges.insert(name, value.replace('@', root.path()));
     }
     const runResult result = run({});
     EXPECT_EQ(result.status, 2) << result.err.toStdString();

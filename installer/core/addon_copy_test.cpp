@@ -1,7 +1,8 @@
 // Shows one add-on's file work, fileDeleteAndCopy: on its own, over files
 // alone, what it refuses and why; and in real passes, how it replaces a
-// file or a folder, makes the add-on's folder, never goes through a linked
-// folder and keeps the installed copy when the copy fails.
+// file, sends a folder in the way to the Trash, makes the add-on's folder,
+// never goes through a linked folder and keeps the installed copy when the
+// copy fails.
 #include "addon_copy.h"
 #include "install_fixture.h"
 #include <QDir>
@@ -46,7 +47,8 @@ TEST_P(AddonCopyCaseTest, InstallsOrRefusesWithItsReason) {
         *c.destination ? QString(c.destination).replace("$dest", dest) : QString();
     QString reason;
     const bool installed =
-        fileDeleteAndCopy(services, destination, items, QString::fromUtf8(c.name), &reason);
+        fileDeleteAndCopy(services, destination, items, QString::fromUtf8(c.name), &reason) !=
+        addonOutcome::failed;
     EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << c.what;
     if (*c.reason) {
         EXPECT_FALSE(installed) << c.what;
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AddonCopyCaseTest, testing::Values(
     addonCase{"no destination", "",         "Tool",         "there is no destination folder."},
     addonCase{"relative",       "dest/",    "Tool",         "there is no destination folder."},
     addonCase{"linked folder",  "$dest",    "Linked/Tool",  "its folder \"Linked\" is a symbolic link."},
-    addonCase{"file in the way","$dest",    "Blocked/Tool", "its folder could not be created."},
+    addonCase{"file in the way","$dest",    "Blocked/Tool", "its folder \"Blocked\" is not a folder."},
     addonCase{"no source",      "$dest",    "Gone",         "the copy failed (No such file or directory)."}));
 // clang-format on
 
@@ -82,17 +84,45 @@ TEST_F(AddonCopyTest, SubfolderAddonMakesItsFolder) {
     EXPECT_EQ(sheets.last().texts.message, "Push Done Button to Terminate This Application.");
 }
 
-// Shows that a folder in the way is replaced by the add-on, then removed,
-// with the one-second wait after it, and nothing else is left.
-TEST_F(AddonCopyTest, FolderInTheWayIsReplaced) {
+// Shows that a folder in the way is replaced by the add-on and goes to the
+// Trash whole, from where its info file puts it back at its own path; that
+// the account and the end notice say so; and nothing else is left.
+TEST_F(AddonCopyTest, FolderInTheWayGoesToTheTrash) {
     offer("Tool", "tool");
-    writeFile(dest + "Tool/inside", "x");
+    writeFile(dest + "Tool/notes.txt", "user data");
     session.instKind = replaceAll;
     startPass();
     ASSERT_TRUE(endNoticeShown());
     EXPECT_EQ(readFile(dest + "Tool"), "tool");
-    EXPECT_EQ(services.waits, 1);
     EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+    EXPECT_EQ(readFile(files.trash + "/files/Tool/notes.txt"), "user data");
+    EXPECT_EQ(trashInfoPath(files.trash + "/info/Tool.trashinfo"), dest + "Tool");
+    ASSERT_EQ(session.account.entries.size(), 1u);
+    EXPECT_EQ(session.account.entries[0].outcome, addonOutcome::replacedFolder);
+    EXPECT_EQ(sheets.last().texts.informativeText,
+              "Installed: 0, replaced: 1, kept: 0, failed: 0. 1 folder(s) in the way were moved to "
+              "the Trash.");
+    EXPECT_EQ(sheets.last().texts.detailedText,
+              "Replaced, the folder in the way moved to the Trash:\n  Tool");
+}
+
+// Shows that a folder that cannot go to the Trash is not replaced: the
+// add-on fails with the reason and the folder stays as it was.
+TEST_F(AddonCopyTest, FolderThatCannotBeTrashedStays) {
+    offer("Tool", "tool");
+    writeFile(dest + "Tool/notes.txt", "user data");
+    // A file where the Trash would be: it cannot be made.
+    writeFile(files.trash, "in the way");
+    session.instKind = replaceAll;
+    startPass();
+    ASSERT_TRUE(endNoticeShown());
+    ASSERT_EQ(session.installFailures.size(), 1);
+    EXPECT_TRUE(session.installFailures[0].startsWith(
+        "Could not install \"Tool\": the folder in its place could not be moved to the Trash ("))
+        << session.installFailures[0].toStdString();
+    EXPECT_EQ(readFile(dest + "Tool/notes.txt"), "user data");
+    EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
+    EXPECT_EQ(folderEntries(dest + "Tool"), QStringList({"notes.txt"}));
 }
 
 // Shows that a copy that fails where a folder is in the way keeps the
@@ -110,7 +140,7 @@ TEST_F(AddonCopyTest, FailedCopyKeepsFolder) {
                            "directory)."}));
     EXPECT_EQ(readFile(dest + "Tool/inside"), "x");
     EXPECT_EQ(folderEntries(dest), QStringList({"Tool"}));
-    EXPECT_EQ(services.waits, 0);
+    EXPECT_FALSE(QFile::exists(files.trash));
 }
 
 // Shows that an add-on whose folder in the destination folder is a

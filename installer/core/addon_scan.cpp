@@ -4,6 +4,7 @@
 #include "addon_scan.h"
 #include "file_descriptor.h"
 #include "install_leftovers.h"
+#include "trash_folders.h"
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -90,9 +91,7 @@ public:
             }
             const qsizetype bytes = relativeBytes + (relative.isEmpty() ? 0 : 1) +
                                     static_cast<qsizetype>(entry.bytes.size());
-            // The passes reach an add-on by its whole path: root, "/", relative.
-            const bool fits = rootBytes + 1 + bytes < PATH_MAX;
-            const bool canList = listable && entry.isUtf8 && fits;
+            const bool canList = listable && entry.isUtf8 && fitsPathLimit(rootBytes, bytes);
             const QString path =
                 relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
             switch (kindOf(folder, entry.bytes)) {
@@ -102,7 +101,10 @@ public:
             case itemKind::realFolder: {
                 const fileDescriptor inner(openat(folder, entry.bytes.c_str(),
                                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                if (inner.isOpen()) {
+                struct stat status {};
+                // Nothing in a Trash is an add-on, nor counted as one.
+                if (inner.isOpen() && fstat(inner.get(), &status) == 0 &&
+                    !trash.isTrash(entry.bytes, status)) {
                     scan(inner.get(), path, bytes, canList);
                 }
                 break;
@@ -121,11 +123,16 @@ public:
     qint64 unlisted = 0;
 
 private:
+    const trashFolders trash;
     qsizetype rootBytes;
     QStringList& names;
 };
 
 } // namespace
+
+bool fitsPathLimit(qsizetype folderBytes, qsizetype relativeBytes) {
+    return folderBytes + 1 + relativeBytes < PATH_MAX;
+}
 
 QStringList scanAddonFolder(const QString& folder, qint64* unlisted) {
     QStringList names;

@@ -1,5 +1,6 @@
 // Shows which files the scan lists below a folder, and in what order.
 #include "addon_scan.h"
+#include "install_leftovers.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
@@ -81,13 +82,24 @@ protected:
 
 // Shows that files whose names, or a folder's above them, are not UTF-8 and
 // files whose paths are too long are left out and counted, one each, while
-// names skipped on purpose (a top-level "_" or ".", the auxiliary items of
-// an interrupted pass and all below them) are neither listed nor counted.
+// names skipped on purpose (a top-level "_" or ".", a pass's copies in
+// flight, Trash folders at any depth, the user's own one included, and all
+// below them) are neither listed nor counted; the older short auxiliary
+// shape is a name like any other.
 TEST_F(UnlistedScanTest, CountsWhatCannotBeListed) {
-    for (const char* file : {"Tool", "Sub/Tool", "_skip/x", "Sub/.installing-Ab12Z9",
-                             "Sub/.installing-Qq0000/inner", "Sub/.installing-short"}) {
-        writeFile(root + "/" + file, file);
+    const QString inFlight = QString::fromStdString(auxiliaryName());
+    const QString otherInFlight = QString::fromStdString(auxiliaryName());
+    for (const QString& file :
+         {QString("Tool"), QString("Sub/Tool"), QString("_skip/x"),
+          QString("Sub/.installing-Ab12Z9"), QString("Sub/.installing-Qq0000/inner"),
+          QString("Sub/.installing-short"), "Sub/" + inFlight, "Sub/" + otherInFlight + "/inner",
+          QString("Sub/.Trash-0/files/x"), QString("Sub/.Trash-0/info/x.trashinfo"),
+          QString("Sub/.Trash/0/files/y"), QString("Sub/Data/Trash/files/z"),
+          QString("Sub/.Trash-x/kept")}) {
+        writeFile(root + "/" + file, file.toUtf8());
     }
+    // The user's own Trash, wherever XDG_DATA_HOME puts it.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/Sub/Data"));
     ASSERT_TRUE(QDir().mkpath(root + "/Sub/bad"));
     writeRawFile(rawRoot + "/bad\xff", "top");
     writeRawFile(rawRoot + "/Sub/x\xfe\xfe", "inner");
@@ -106,8 +118,10 @@ TEST_F(UnlistedScanTest, CountsWhatCannotBeListed) {
 
     qint64 unlisted = -1;
     const QStringList names = scanAddonFolder(root, &unlisted);
-    EXPECT_EQ(names, QStringList(
-                         {"Deep/" + fifth + "/near", "Sub/.installing-short", "Sub/Tool", "Tool"}));
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(names, QStringList({"Deep/" + fifth + "/near", "Sub/.Trash-x/kept",
+                                  "Sub/.installing-Ab12Z9", "Sub/.installing-Qq0000/inner",
+                                  "Sub/.installing-short", "Sub/Tool", "Tool"}));
     EXPECT_EQ(unlisted, 5);
 }
 

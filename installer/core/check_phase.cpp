@@ -1,5 +1,7 @@
 // The check phase of the install pass and its replace question.
 #include "check_phase.h"
+#include "addon_place.h"
+#include "copy_dates.h"
 #include "desktop_services.h"
 #include "enable_flag.h"
 #include "installer_item.h"
@@ -14,13 +16,10 @@ itemExistsResult itemExists(desktopServices& services, const QString& destFullPa
     if (!services.fileExists(destination)) {
         return itemExistsResult::itemMissing;
     }
-    const std::optional<QDateTime> installed = services.creationDate(destination);
-    const std::optional<QDateTime> offered = services.creationDate(source);
-    if (!installed || !offered) {
-        return itemExistsResult::installedAsNewOrOlder;
-    }
-    return *offered < *installed ? itemExistsResult::installedNewer
-                                 : itemExistsResult::installedAsNewOrOlder;
+    const dateOrder order =
+        compareCopyDates(services.creationDate(destination), services.creationDate(source));
+    return order == dateOrder::installedNewer ? itemExistsResult::installedNewer
+                                              : itemExistsResult::installedAsNewOrOlder;
 }
 
 std::optional<planEntry> installCheck(desktopServices& services, const listController& list,
@@ -30,6 +29,11 @@ std::optional<planEntry> installCheck(desktopServices& services, const listContr
         return std::nullopt;
     }
     const QString name = list.getAddonName(index);
+    // What the copy would fail on, it fails on in the plan too.
+    const QString problem = addonPlaceProblem(destFullPath, name);
+    if (!problem.isEmpty()) {
+        return planEntry{index, name, planAction::refuse, problem};
+    }
     const itemExistsResult exists =
         itemExists(services, destFullPath, name, itemFolder + QLatin1Char('/') + name);
     switch (decideReplace(replacePolicyOf(instKind), exists)) {
@@ -40,9 +44,12 @@ std::optional<planEntry> installCheck(desktopServices& services, const listContr
     case replaceDecision::keepTicked:
         break;
     }
+    if (exists == itemExistsResult::itemMissing) {
+        return planEntry{index, name, planAction::installNew};
+    }
     return planEntry{index, name,
-                     exists == itemExistsResult::itemMissing ? planAction::installNew
-                                                             : planAction::replace};
+                     services.isRealFolder(destFullPath + name) ? planAction::replaceFolder
+                                                                : planAction::replace};
 }
 
 checkPhase::checkPhase(desktopServices& services, passAccount& account, askFunction ask)
@@ -89,9 +96,12 @@ void checkPhase::itemInstallPre() {
             return;
         case planAction::installNew:
         case planAction::replace:
+        case planAction::replaceFolder:
+        case planAction::refuse:
         case planAction::trash:
-            // Stays ticked: the copy phase installs or replaces it (trash
-            // is the uninstall pass's and never comes from the check).
+            // Stays ticked: the copy phase installs or replaces it, or fails
+            // it for the same reason as here, in its place in the account
+            // (trash is the uninstall pass's and never comes from the check).
             break;
         }
     }
@@ -103,7 +113,8 @@ void checkPhase::showAlertSheet(qint64 index) {
     // The same paths as itemExists compares.
     const alertSheetTexts texts = passSheets::replaceQuestion(
         name, services.creationDate(destFullPath + QLatin1Char('/') + name),
-        services.creationDate(locateInstallerItem(services) + QLatin1Char('/') + name));
+        services.creationDate(locateInstallerItem(services) + QLatin1Char('/') + name),
+        services.isRealFolder(destFullPath + name));
     ask(texts, [this, index](int returnCode) { runAlertSheetDidEnd(returnCode, index); });
 }
 

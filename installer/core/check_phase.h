@@ -18,16 +18,17 @@ class passAccount;
 // What is installed of the add-on name in destFullPath against its offered
 // copy at source: itemMissing (-1) when nothing of that name is there,
 // installedNewer (0) when the installed item has a later creation date than
-// source, else installedAsNewOrOlder (1), also when either date cannot be
-// read: the copy then decides.
+// source by its whole seconds (compareCopyDates), else installedAsNewOrOlder
+// (1), also when either date cannot be read: the copy then decides.
 itemExistsResult itemExists(desktopServices& services, const QString& destFullPath,
                             const QString& name, const QString& source);
 
 // The check phase's decision on the add-on at index of list, offered in
 // itemFolder, against destFullPath under the policy of instKind: nothing
-// when it is not ticked, else installNew, replace, keep or ask. Reads the
-// list and the files, changes nothing; the pass and its plan both decide
-// through it.
+// when it is not ticked; refuse, with the reason, when addonPlaceProblem
+// finds one; else installNew, replace (replaceFolder where a folder is in its
+// place), keep or ask. Reads the list and the files, changes nothing; the
+// pass and its plan both decide through it.
 std::optional<planEntry> installCheck(desktopServices& services, const listController& list,
                                       qint64 index, const QString& itemFolder,
                                       const QString& destFullPath, qint64 instKind);
@@ -58,8 +59,8 @@ public:
     // end handler. With no destination folder yet, nothing can be replaced:
     // done follows at once.
     void itemInstallPre();
-    // Shows the replace question for the add-on at index, naming the add-on
-    // and the dates of the installed and the offered copy.
+    // Shows the replace question for the add-on at index, naming the add-on,
+    // the dates of the installed and the offered copy and which is newer.
     void showAlertSheet(qint64 index);
     // End handler of the replace question, for the add-on at index
     // contextInfo: alertDefaultReturn ("Don't Replace") unticks it; then the

@@ -56,7 +56,6 @@ TEST_P(CheckPhasePolicyTest, FollowsPolicyTable) {
     if (c.replaced) {
         EXPECT_EQ(fileDate(dest + "Tool"), sourceDate);
     }
-    EXPECT_EQ(services.waits, 0);
 }
 
 constexpr int dontReplace = alertDefaultReturn;
@@ -88,6 +87,44 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckPhasePolicyTest, testing::Values(
     policyCase{-1,         relation::newer,   0,           false, true},
     policyCase{5,          relation::newer,   0,           false, true},
     policyCase{99,         relation::older,   0,           false, true}));
+// clang-format on
+
+struct secondsCase {
+    int offeredMs;   // the offered copy's date, in ms after a whole second
+    int installedMs; // the installed copy's
+    itemExistsResult expected;
+};
+
+class WholeSecondsTest : public CheckPhaseTest, public testing::WithParamInterface<secondsCase> {};
+
+// Shows that the dates compare at whole seconds: an installed copy is newer
+// only when it is newer by its whole second, so that a copy whose time kept
+// its fraction of a second (cp -a) beside one that lost it (cmake --install)
+// is the same date, and askNewer replaces it without a question.
+TEST_P(WholeSecondsTest, InstalledIsNewerOnlyByItsWholeSecond) {
+    const secondsCase& c = GetParam();
+    offer("Tool", "new", sourceDate.addMSecs(c.offeredMs));
+    install("Tool", "old", sourceDate.addMSecs(c.installedMs));
+    EXPECT_EQ(itemExists(services, dest, "Tool", items + "Tool"), c.expected);
+    startPass();
+    const bool asked = c.expected == itemExistsResult::installedNewer;
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(endNoticeShown(), !asked);
+    EXPECT_EQ(readFile(dest + "Tool"), asked ? "old" : "new");
+}
+
+constexpr itemExistsResult newer = itemExistsResult::installedNewer;
+constexpr itemExistsResult notNewer = itemExistsResult::installedAsNewOrOlder;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, WholeSecondsTest, testing::Values(
+    secondsCase{0,    670,   notNewer},
+    secondsCase{0,    999,   notNewer},
+    secondsCase{0,    1000,  newer},
+    secondsCase{990,  1000,  newer},
+    secondsCase{990,  10,    notNewer},
+    secondsCase{500,  -500,  notNewer},
+    secondsCase{0,    -1,    notNewer}));
 // clang-format on
 
 // Shows two questions one after the other in list order, each answer

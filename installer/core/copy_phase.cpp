@@ -7,6 +7,7 @@
 #include "installer_item.h"
 #include "list_controller.h"
 #include "pass_account.h"
+#include <QStringList>
 
 // One piece of the phase's file work: what it works on and, once it is
 // back, what came of it. Shared by the phase and the copy thread; the phase
@@ -14,8 +15,7 @@
 struct copyPhase::copyJob {
     qint64 index = -1; // -1: the preparation of the destination folder
     QString name;
-    bool wasInstalled = false;
-    bool done = false;
+    addonOutcome outcome = addonOutcome::failed;
     QString reason;
     copyProgress progress;
 };
@@ -30,16 +30,27 @@ void copyPhase::begin(const listController& list, const QString& destFullPath, c
     this->thread = thread;
     this->done = std::move(done);
     stopping = false;
+    // The folders the pass is about to install into, each once: "" for the
+    // destination folder itself, "Sub" for "Sub/Tool".
+    QStringList addonFolders;
+    for (qint64 index = 0; index < list.getAddonCount(); ++index) {
+        if (isTicked(list.getAddonEnbl(index))) {
+            const QString name = list.getAddonName(index);
+            const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+            addonFolders << (slash < 0 ? QString() : name.left(slash));
+        }
+    }
+    addonFolders.removeDuplicates();
     const QString folder = destFullPath;
     desktopServices* files = &services;
-    auto prepare = [folder, files] {
+    auto prepare = [folder, files, addonFolders] {
         // A folder that cannot be made shows in the reason of each copy below.
         if (!files->fileExists(folder)) {
             files->createDirectory(folder);
         }
-        // What a pass that was killed left; what cannot be removed stays
-        // hidden from the list and is tried again at the next pass.
-        removeInstallLeftovers(folder);
+        // What a killed pass left where this one writes; what cannot be
+        // removed stays hidden from the list and is tried again next time.
+        removeInstallLeftovers(folder, addonFolders);
     };
     if (!thread) {
         prepare();
@@ -92,12 +103,11 @@ void copyPhase::copyNext() {
         auto job = std::make_shared<copyJob>();
         job->index = postCount;
         job->name = list->getAddonName(postCount);
-        job->wasInstalled = services.fileExists(destFullPath + job->name);
         emit copyBegun(copiedCount, copyTotal, job->name);
         // Values only: the thread sees the files, the paths and its job.
         auto work = [files = &services, destination = destFullPath, source = copySource, job] {
-            job->done = fileDeleteAndCopy(*files, destination, source, job->name, &job->reason,
-                                          &job->progress);
+            job->outcome = fileDeleteAndCopy(*files, destination, source, job->name, &job->reason,
+                                             &job->progress);
         };
         if (!thread) {
             work();
@@ -122,12 +132,8 @@ void copyPhase::copyNext() {
 
 void copyPhase::recordCopy(const copyJob& job) {
     ++copiedCount;
-    if (!job.done) {
-        account.record(job.index, job.name, addonOutcome::failed, job.reason);
-        return;
-    }
-    account.record(job.index, job.name,
-                   job.wasInstalled ? addonOutcome::replaced : addonOutcome::installed);
+    account.record(job.index, job.name, job.outcome,
+                   job.outcome == addonOutcome::failed ? job.reason : QString());
 }
 
 void copyPhase::end(bool stopped) {

@@ -30,11 +30,12 @@ public:
 
     // Copies the ticked add-ons of list (read afresh for each add-on) from
     // the installer item folder into destFullPath, after making that folder
-    // where it is missing. With a copy thread, returns at once and goes on
-    // from the event loop as each piece of work is back; without one, runs
-    // to its end here. done follows with stopped false once every add-on is
-    // through, or with stopped true once a stop asked for is done. list must
-    // outlive the phase's work, and destFullPath be a usable destination.
+    // where it is missing and removing what killed passes left in the
+    // folders the add-ons go into (removeInstallLeftovers). With a copy thread, returns at once and
+    // goes on from the event loop as each piece of work is back; without one, runs to its end here.
+    // done follows with stopped false once every add-on is through, or with stopped true once a
+    // stop asked for is done. list must outlive the phase's work, and destFullPath be a usable
+    // destination.
     void begin(const listController& list, const QString& destFullPath, copyWorker* thread,
                std::function<void(bool stopped)> done);
 

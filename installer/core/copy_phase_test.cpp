@@ -5,6 +5,7 @@
 // of a copy.
 #include "copy_worker.h"
 #include "install_fixture.h"
+#include "install_leftovers.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -18,13 +19,12 @@ namespace {
 
 const QDateTime sourceDate = QDateTime(QDate(2024, 1, 2), QTime(3, 0), Qt::UTC);
 
-// Real services that note on which thread the file work ran, count the
-// one-second waits instead of waiting, and can hold the copy of one add-on
-// until it is cancelled.
+// Real services that note on which thread the file work ran, and can hold
+// the copy of one add-on until it is cancelled.
 class notingServices : public desktopServices {
 public:
-    bool replaceWithCopy(const QString& source, const QString& target, QString* reason,
-                         copyProgress* progress) override {
+    replaceOutcome replaceWithCopy(const QString& source, const QString& target, QString* reason,
+                                   copyProgress* progress) override {
         note(target);
         if (!heldName.isEmpty() && target.endsWith('/' + heldName)) {
             holding = true;
@@ -34,12 +34,15 @@ public:
         }
         return desktopServices::replaceWithCopy(source, target, reason, progress);
     }
-    bool replaceFolderWithCopy(const QString& source, const QString& target, QString* asidePath,
-                               QString* reason, copyProgress* progress) override {
+    replaceOutcome replaceFolderWithCopy(const QString& source, const QString& target,
+                                         QString* reason, copyProgress* progress) override {
         note(target);
-        return desktopServices::replaceFolderWithCopy(source, target, asidePath, reason, progress);
+        return desktopServices::replaceFolderWithCopy(source, target, reason, progress);
     }
-    void waitOneSecond() override { note("wait"); }
+    bool moveToTrash(const QString& path, QString* reason) override {
+        note("trash " + path);
+        return desktopServices::moveToTrash(path, reason);
+    }
 
     // The file work that ran on the thread the test runs on.
     QStringList onTestThread() {
@@ -144,7 +147,8 @@ TEST(CopyPhase, DoesWhatThePassDoesInPlace) {
     const passResult expected = passOverEveryCase(inPlace, nullptr);
     EXPECT_EQ(expected.begun, QStringList({"0/4 A", "1/4 B", "2/4 D", "3/4 E"}));
     EXPECT_EQ(expected.files, QStringList({"A new", "B new", "C old", "E new"}));
-    EXPECT_EQ(inPlace.onTestThread().size(), 5); // four copies and the wait after the folder
+    // Four copies and the folder's move to the Trash.
+    EXPECT_EQ(inPlace.onTestThread().size(), 5);
 
     notingServices threaded;
     copyWorker worker;
@@ -222,31 +226,45 @@ TEST_F(CopyPhaseTest, ReinstallFindsSameDate) {
     EXPECT_EQ(list.getAddonEnbl(0), "1");
 }
 
-// Shows that what an interrupted pass left (a copy, a folder on its way
-// out) is never listed, and that the next pass of either kind removes it
-// and nothing else.
-TEST_F(CopyPhaseTest, NextPassRemovesLeftovers) {
-    for (const bool uninstall : {false, true}) {
-        SCOPED_TRACE(uninstall ? "uninstall" : "install");
-        writeFile(dest + ".installing-Ab12Cd", "copy");
-        writeFile(dest + "Sub/.installing-Xy98Zz/inside", "folder");
-        writeFile(dest + "Sub/.installing-x", "an add-on");
-        writeFile(dest + "Sub/Tool", "tool");
-        list.getUninstallerItem(session.destFullPath);
-        EXPECT_EQ(list.getAddonCount(), 2);
-        EXPECT_EQ(list.getAddonName(0), "Sub/.installing-x");
-        EXPECT_EQ(list.getAddonName(1), "Sub/Tool");
-        for (qint64 index = 0; index < list.getAddonCount(); ++index) {
-            list.setAddonEnbl(index, "0");
-        }
-        if (uninstall) {
-            session.itemUninstall();
-        } else {
-            session.itemInstall();
-        }
-        EXPECT_EQ(folderEntries(dest), QStringList({"Sub"}));
-        EXPECT_EQ(folderEntries(dest + "Sub"), QStringList({".installing-x", "Tool"}));
-    }
+// Shows that a pass removes only its own leftovers, and only where it
+// writes: a copy a killed pass left (a regular file of the auxiliary shape)
+// goes when the next install writes into its folder, stays elsewhere and at
+// an uninstall, and is never listed; the user's items of the older short
+// shape are listed like any other and never touched.
+TEST_F(CopyPhaseTest, PassRemovesOnlyItsOwnLeftoversWhereItWrites) {
+    writeFile(dest + ".installing-abcdef/thesis.txt", "precious");
+    writeFile(dest + "Sub/.installing-ZZZZZZ", "mine");
+    const QString top = QString::fromStdString(auxiliaryName());
+    const QString inSub = QString::fromStdString(auxiliaryName());
+    const QString inOther = QString::fromStdString(auxiliaryName());
+    writeFile(dest + top, "a killed pass's copy");
+    writeFile(dest + "Sub/" + inSub, "a killed pass's copy");
+    writeFile(dest + "Other/" + inOther, "a killed pass's copy");
+    offer("Sub/Tool", "tool");
+    offer("Tool", "tool");
+    list.getUninstallerItem(session.destFullPath);
+    EXPECT_EQ(list.getAddonCount(), 1);
+    EXPECT_EQ(list.getAddonName(0), "Sub/.installing-ZZZZZZ");
+    list.setAddonEnbl(0, "0");
+    session.itemUninstall();
+    EXPECT_EQ(readFile(dest + "Sub/" + inSub), "a killed pass's copy");
+
+    list.getInstallerItem();
+    ASSERT_EQ(list.getAddonName(1), "Tool");
+    list.setAddonEnbl(1, "0");
+    session.itemInstall();
+    ASSERT_TRUE(endNoticeShown());
+    EXPECT_EQ(folderEntries(dest + "Sub"), QStringList({".installing-ZZZZZZ", "Tool"}));
+    EXPECT_EQ(folderEntries(dest), QStringList({top, ".installing-abcdef", "Other", "Sub"}));
+    EXPECT_EQ(folderEntries(dest + "Other"), QStringList({inOther}));
+
+    list.setAddonEnbl(0, "0");
+    list.setAddonEnbl(1, "1");
+    session.itemInstall();
+    EXPECT_EQ(folderEntries(dest), QStringList({".installing-abcdef", "Other", "Sub", "Tool"}));
+    EXPECT_EQ(readFile(dest + ".installing-abcdef/thesis.txt"), "precious");
+    EXPECT_EQ(readFile(dest + "Sub/.installing-ZZZZZZ"), "mine");
+    EXPECT_EQ(folderEntries(dest + "Other"), QStringList({inOther}));
 }
 
 } // namespace

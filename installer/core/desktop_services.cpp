@@ -1,32 +1,19 @@
 // The desktop services over Qt Core, the standard library's file system and,
 // for the Trash on Linux, GIO.
 #include "desktop_services.h"
+#include "home_folder.h"
 #include "trash_gio.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
-
-fs::path nativePath(const QString& path) {
-    return fs::path(QFile::encodeName(path).toStdString());
-}
 
 void setReason(QString* reason, const QString& text) {
     if (reason) {
         *reason = text;
     }
-}
-
-QString errorText(const std::error_code& error) {
-    return QString::fromLocal8Bit(error.message());
 }
 
 // The bundle of the running application: the .app folder around the
@@ -51,7 +38,7 @@ QString applicationBundlePath() {
 desktopServices::desktopServices() : bundle(applicationBundlePath()) {}
 
 QString desktopServices::homePath() const {
-    return QDir::homePath();
+    return homeFolder();
 }
 
 QString desktopServices::standardizePath(const QString& path) {
@@ -95,42 +82,45 @@ bool desktopServices::createDirectory(const QString& path) const {
     return QDir().mkpath(path) && isFolder(path);
 }
 
-bool desktopServices::removeItem(const QString& path, QString* reason) {
-    std::error_code error;
-    fs::remove_all(nativePath(path), error);
-    if (error) {
-        setReason(reason, errorText(error));
-        return false;
-    }
-    return true;
+namespace {
+
+// The outcome of a staged copy that did not take its place.
+replaceOutcome copyFailure(const stagedCopy& copy, QString* reason) {
+    setReason(reason, copy.errorText());
+    return copy.sourceChanged() ? replaceOutcome::sourceChanged : replaceOutcome::failed;
 }
 
-bool desktopServices::replaceWithCopy(const QString& source, const QString& target, QString* reason,
-                                      copyProgress* progress) {
+} // namespace
+
+replaceOutcome desktopServices::replaceWithCopy(const QString& source, const QString& target,
+                                                QString* reason, copyProgress* progress) {
     if (isRealFolder(target)) {
         setReason(reason, QCoreApplication::translate("desktopServices", "a folder is in the way"));
-        return false;
+        return replaceOutcome::failed;
     }
     stagedCopy copy(target, copyKind);
-    if (copy.copyFrom(source, progress) && copy.replaceTarget()) {
-        return true;
+    if (!copy.copyFrom(source, progress) || !copy.replaceTarget()) {
+        return copyFailure(copy, reason);
     }
-    setReason(reason, copy.errorText());
-    return false;
+    return replaceOutcome::replaced;
 }
 
-bool desktopServices::replaceFolderWithCopy(const QString& source, const QString& target,
-                                            QString* asidePath, QString* reason,
-                                            copyProgress* progress) {
+replaceOutcome desktopServices::replaceFolderWithCopy(const QString& source, const QString& target,
+                                                      QString* reason, copyProgress* progress) {
     stagedCopy copy(target, copyKind);
-    if (copy.copyFrom(source, progress) && copy.swapWithFolder()) {
-        if (asidePath) {
-            *asidePath = copy.asidePath();
-        }
-        return true;
+    if (!copy.copyFrom(source, progress)) {
+        return copyFailure(copy, reason);
     }
-    setReason(reason, copy.errorText());
-    return false;
+    // The folder leaves its place for the Trash only once the add-on is
+    // whole beside it, and from its own path, so that the Trash puts it back
+    // there; the copy then takes the empty place.
+    if (!moveToTrash(target, reason)) {
+        return replaceOutcome::notTrashed;
+    }
+    if (!copy.takeEmptyPlace()) {
+        return copyFailure(copy, reason);
+    }
+    return replaceOutcome::replaced;
 }
 
 bool desktopServices::moveToTrash(const QString& path, QString* reason) {
@@ -149,13 +139,4 @@ bool desktopServices::moveToTrash(const QString& path, QString* reason) {
     setReason(reason, QString::fromUtf8(failure));
     return false;
 #endif
-}
-
-void desktopServices::waitOneSecond() {
-    QEventLoop loop;
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    // Timers and painting go on; a click cannot start a second pass inside
-    // the copy phase of this one. On the copy phase's own thread this is a
-    // plain wait, and the window's thread goes on as it likes.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -1,10 +1,18 @@
 // The desktop services the installer's logic relies on: files and paths,
-// creation dates, the one-second wait, the Trash and the bundle's location.
+// creation dates, the Trash and the bundle's location.
 #pragma once
 #include "staged_copy.h"
 #include <QDateTime>
 #include <QString>
 #include <optional>
+
+// What came of putting a copy in an add-on's place.
+enum class replaceOutcome {
+    replaced,      // the copy is in place
+    failed,        // not made or not put in place; the reason is the system's
+    sourceChanged, // the source changed while it was copied
+    notTrashed,    // the folder in the way could not go to the Trash
+};
 
 // One object serves the add-on list and the passes. Every operation works on
 // absolute paths given as text; none of them throws. The virtual ones are
@@ -29,7 +37,9 @@ public:
     // system has no unnamed files (tests of that path).
     void setAuxiliaryKind(auxiliaryKind kind) { copyKind = kind; }
 
-    // The user's home folder, from HOME; never ends in "/" unless it is "/".
+    // The user's home folder: HOME when it is set, else the running user's
+    // entry in the password database (homeFolder); may be empty or relative,
+    // which homeFolderProblem tells.
     QString homePath() const;
 
     // The path with empty and "." components dropped and each ".." resolved
@@ -53,39 +63,37 @@ public:
     // Creates the folder and every missing parent; true when it exists afterwards.
     bool createDirectory(const QString& path) const;
 
-    // Removes the item at path, a folder with everything in it; false, with
-    // the reason in *reason when given, when anything of it is left.
-    virtual bool removeItem(const QString& path, QString* reason = nullptr);
-
     // Puts a copy of the regular file at source at target, replacing
     // whatever file or symbolic link is there: the copy is made beside
     // target, unnamed until it is whole where the system allows (see
     // stagedCopy), takes the source's permissions and creation date, is
-    // flushed to disk and then renamed over target. On failure returns false
-    // with the system's reason in *reason when given; target is then as it
-    // was and no auxiliary file is left. A folder at target makes it fail.
-    // progress, when given, follows the bytes and can cancel the copy.
-    virtual bool replaceWithCopy(const QString& source, const QString& target,
-                                 QString* reason = nullptr, copyProgress* progress = nullptr);
+    // flushed to disk and then renamed over target. replaced, or why not,
+    // with the system's reason in *reason when given (failed), or
+    // sourceChanged when the source changed while it was copied; target is
+    // then as it was and no auxiliary file is left. A folder at target
+    // makes it fail. progress, when given, follows the bytes and can cancel
+    // the copy.
+    virtual replaceOutcome replaceWithCopy(const QString& source, const QString& target,
+                                           QString* reason = nullptr,
+                                           copyProgress* progress = nullptr);
     // Puts a copy of the regular file at source in the place of the folder
-    // at target: the copy is made whole beside it, as above, and exchanged
-    // with the folder, so that target holds the folder or the whole copy at
-    // every moment (see swapIntoPlace for file systems that cannot exchange).
-    // The folder is then whole at *asidePath, under an auxiliary name, for
-    // the caller to remove. On failure returns false with the reason in
-    // *reason when given; the folder is then at target as it was and no
-    // auxiliary item is left. progress as for replaceWithCopy.
-    virtual bool replaceFolderWithCopy(const QString& source, const QString& target,
-                                       QString* asidePath, QString* reason = nullptr,
-                                       copyProgress* progress = nullptr);
+    // at target: the copy is made whole beside it, as above; then the
+    // folder goes to the Trash whole, in one move (moveToTrash), and the
+    // copy is renamed into its place. So the folder is at every moment whole
+    // at target or in the Trash, from where a file manager puts it back at
+    // target, and the add-on is whole at target or not there. replaced, or
+    // why not: failed or sourceChanged as above, the folder then as it was;
+    // notTrashed, with the Trash's reason, when the folder cannot be moved
+    // there, and then it stays; failed with the reason when the copy cannot
+    // take the place after the folder has gone (it is in the Trash then).
+    // No auxiliary file is left. progress as for replaceWithCopy.
+    virtual replaceOutcome replaceFolderWithCopy(const QString& source, const QString& target,
+                                                 QString* reason = nullptr,
+                                                 copyProgress* progress = nullptr);
 
     // Moves the item at path to the platform's trash and returns once it is
     // there; false, with the reason in *reason when given, when it is not.
     virtual bool moveToTrash(const QString& path, QString* reason = nullptr);
-
-    // Waits one second while the event loop of the calling thread keeps
-    // running, user input held back until the wait is over.
-    virtual void waitOneSecond();
 
 private:
     QString bundle;

@@ -1,13 +1,11 @@
 // Shows the desktop services on real files: the replacing copy with its
-// permissions and date, the Trash under the temporary home, paths, the wait.
+// permissions and date, a folder in the way sent to the Trash, the Trash
+// under the temporary home, paths, the home folder.
 #include "desktop_services.h"
-#include "install_leftovers.h"
 #include "test_support.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -32,7 +30,7 @@ TEST_F(DesktopServicesTest, CopyCarriesPermissionsAndDate) {
     setFileDate(path("src"), someDate);
 
     QString reason;
-    ASSERT_TRUE(services.replaceWithCopy(path("src"), path("dst"), &reason))
+    ASSERT_EQ(services.replaceWithCopy(path("src"), path("dst"), &reason), replaceOutcome::replaced)
         << reason.toStdString();
     EXPECT_EQ(readFile(path("dst")), "#!/bin/sh\n");
     EXPECT_EQ(QFile::permissions(path("dst")), QFile::permissions(path("src")));
@@ -47,8 +45,8 @@ TEST_F(DesktopServicesTest, CopyReplacesFileAndLink) {
     writeFile(path("dst"), "old and longer");
     writeFile(path("other"), "other");
     ASSERT_TRUE(QFile::link(path("other"), path("link")));
-    EXPECT_TRUE(services.replaceWithCopy(path("src"), path("dst")));
-    EXPECT_TRUE(services.replaceWithCopy(path("src"), path("link")));
+    EXPECT_EQ(services.replaceWithCopy(path("src"), path("dst")), replaceOutcome::replaced);
+    EXPECT_EQ(services.replaceWithCopy(path("src"), path("link")), replaceOutcome::replaced);
     EXPECT_EQ(readFile(path("dst")), "new");
     EXPECT_EQ(readFile(path("link")), "new");
     EXPECT_FALSE(QFileInfo(path("link")).isSymLink());
@@ -60,7 +58,8 @@ TEST_F(DesktopServicesTest, CopyFitsLongestName) {
     const QString name(255, 'n');
     writeFile(path("src"), "long");
     QString reason;
-    EXPECT_TRUE(services.replaceWithCopy(path("src"), path(name), &reason)) << reason.toStdString();
+    EXPECT_EQ(services.replaceWithCopy(path("src"), path(name), &reason), replaceOutcome::replaced)
+        << reason.toStdString();
     EXPECT_EQ(readFile(path(name)), "long");
 }
 
@@ -87,7 +86,9 @@ TEST_P(FailedCopyTest, KeepsTargetAndLeavesNothing) {
          {auxiliaryKind::unnamedWherePossible, auxiliaryKind::namedOnly}) {
         services.setAuxiliaryKind(kind);
         QString reason;
-        EXPECT_FALSE(services.replaceWithCopy(path(c.source), path(c.target), &reason)) << c.what;
+        EXPECT_EQ(services.replaceWithCopy(path(c.source), path(c.target), &reason),
+                  replaceOutcome::failed)
+            << c.what;
         EXPECT_EQ(reason, c.reason) << c.what;
         EXPECT_EQ(readFile(path("dst")), "installed") << c.what;
         EXPECT_EQ(folderEntries(root.path()), entries) << c.what;
@@ -111,7 +112,8 @@ TEST_F(DesktopServicesTest, CopyFollowsProgressAndCancels) {
     const QByteArray bytes(3 * 1024 * 1024 + 5, 'b');
     writeFile(path("src"), bytes);
     copyProgress followed;
-    ASSERT_TRUE(services.replaceWithCopy(path("src"), path("dst"), nullptr, &followed));
+    ASSERT_EQ(services.replaceWithCopy(path("src"), path("dst"), nullptr, &followed),
+              replaceOutcome::replaced);
     EXPECT_EQ(followed.total, bytes.size());
     EXPECT_EQ(followed.copied, bytes.size());
     EXPECT_EQ(readFile(path("dst")), bytes);
@@ -125,16 +127,17 @@ TEST_F(DesktopServicesTest, CopyFollowsProgressAndCancels) {
         copyProgress cancelled;
         cancelled.cancelled = true;
         QString reason;
-        EXPECT_FALSE(services.replaceWithCopy(path("src"), path("dst"), &reason, &cancelled));
+        EXPECT_EQ(services.replaceWithCopy(path("src"), path("dst"), &reason, &cancelled),
+                  replaceOutcome::failed);
         EXPECT_EQ(reason, "Operation canceled");
-        QString aside;
-        EXPECT_FALSE(
-            services.replaceFolderWithCopy(path("src"), path("Tool"), &aside, &reason, &cancelled));
+        EXPECT_EQ(services.replaceFolderWithCopy(path("src"), path("Tool"), &reason, &cancelled),
+                  replaceOutcome::failed);
         EXPECT_EQ(reason, "Operation canceled");
         EXPECT_EQ(cancelled.copied, 0);
         EXPECT_EQ(readFile(path("dst")), "installed");
         EXPECT_EQ(readFile(path("Tool/inside")), "x");
         EXPECT_EQ(folderEntries(root.path()), entries);
+        EXPECT_FALSE(QFile::exists(testHome() + "/.local/share/Trash"));
     }
 }
 
@@ -146,34 +149,68 @@ TEST_F(DesktopServicesTest, NamedCopyGivesSameCopy) {
     writeFile(path("dst"), "old");
     services.setAuxiliaryKind(auxiliaryKind::namedOnly);
     QString reason;
-    ASSERT_TRUE(services.replaceWithCopy(path("src"), path("dst"), &reason))
+    ASSERT_EQ(services.replaceWithCopy(path("src"), path("dst"), &reason), replaceOutcome::replaced)
         << reason.toStdString();
     EXPECT_EQ(readFile(path("dst")), "bytes");
     EXPECT_EQ(fileDate(path("dst")), someDate);
     EXPECT_EQ(folderEntries(root.path()), QStringList({"dst", "src"}));
 }
 
-// Shows that a folder is exchanged for the whole copy: afterwards the copy
-// is at the target and the folder, whole, under an auxiliary name beside
-// it; a failed copy leaves the folder where it was and nothing else.
-TEST_F(DesktopServicesTest, FolderIsExchangedForCopy) {
+// Shows that a folder in the way goes to the Trash whole, with an info file
+// that puts it back at its own path, and that the copy then takes its place;
+// a copy that fails leaves the folder where it was, and a Trash that
+// refuses the folder leaves it too, the add-on not installed; neither leaves
+// anything beside.
+TEST_F(DesktopServicesTest, FolderInTheWayGoesToTheTrash) {
+    const QString trash = testHome() + "/.local/share/Trash";
     writeFile(path("src"), "new");
     writeFile(path("Tool/inside"), "x");
-    QString aside;
     QString reason;
-    EXPECT_FALSE(services.replaceFolderWithCopy(path("missing"), path("Tool"), &aside, &reason));
+    EXPECT_EQ(services.replaceFolderWithCopy(path("missing"), path("Tool"), &reason),
+              replaceOutcome::failed);
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_EQ(readFile(path("Tool/inside")), "x");
     EXPECT_EQ(folderEntries(root.path()), QStringList({"Tool", "src"}));
+    EXPECT_FALSE(QFile::exists(trash));
 
-    ASSERT_TRUE(services.replaceFolderWithCopy(path("src"), path("Tool"), &aside, &reason))
+    // A file where the Trash would be: it cannot be made.
+    writeFile(testHome() + "/.local/share/Trash", "in the way");
+    EXPECT_EQ(services.replaceFolderWithCopy(path("src"), path("Tool"), &reason),
+              replaceOutcome::notTrashed);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(readFile(path("Tool/inside")), "x");
+    EXPECT_EQ(folderEntries(root.path()), QStringList({"Tool", "src"}));
+    ASSERT_TRUE(QFile::remove(trash));
+
+    ASSERT_EQ(services.replaceFolderWithCopy(path("src"), path("Tool"), &reason),
+              replaceOutcome::replaced)
         << reason.toStdString();
     EXPECT_EQ(readFile(path("Tool")), "new");
-    EXPECT_EQ(QFileInfo(aside).path(), root.path());
-    EXPECT_TRUE(isAuxiliaryName(QFileInfo(aside).fileName().toStdString()));
-    EXPECT_EQ(readFile(aside + "/inside"), "x");
-    EXPECT_EQ(folderEntries(root.path()),
-              QStringList({QFileInfo(aside).fileName(), "Tool", "src"}));
+    EXPECT_EQ(folderEntries(root.path()), QStringList({"Tool", "src"}));
+    EXPECT_EQ(readFile(trash + "/files/Tool/inside"), "x");
+    EXPECT_EQ(trashInfoPath(trash + "/info/Tool.trashinfo"), path("Tool"));
+}
+
+// Shows that a copy meant for the place a folder left takes it only while
+// it is empty: where something has come meanwhile, that stays and the copy
+// is not left beside it.
+TEST_F(DesktopServicesTest, CopyTakesOnlyAnEmptyPlace) {
+    writeFile(path("src"), "new");
+    for (const auxiliaryKind kind :
+         {auxiliaryKind::unnamedWherePossible, auxiliaryKind::namedOnly}) {
+        stagedCopy copy(path("Tool"), kind);
+        ASSERT_TRUE(copy.copyFrom(path("src"))) << copy.errorText().toStdString();
+        writeFile(path("Tool"), "came meanwhile");
+        EXPECT_FALSE(copy.takeEmptyPlace());
+        EXPECT_EQ(copy.errorText(), "File exists");
+        EXPECT_EQ(readFile(path("Tool")), "came meanwhile");
+        EXPECT_EQ(folderEntries(root.path()), QStringList({"Tool", "src"}));
+        ASSERT_TRUE(QFile::remove(path("Tool")));
+    }
+    stagedCopy copy(path("Tool"));
+    ASSERT_TRUE(copy.copyFrom(path("src")));
+    EXPECT_TRUE(copy.takeEmptyPlace());
+    EXPECT_EQ(readFile(path("Tool")), "new");
 }
 
 // Shows the existence tests on a file, a folder, a link to a folder and
@@ -191,12 +228,8 @@ TEST_F(DesktopServicesTest, ExistenceTests) {
     EXPECT_FALSE(services.creationDate(path("none")).has_value());
 }
 
-// Shows that a folder is removed with its contents and a missing parent
-// chain is made.
-TEST_F(DesktopServicesTest, RemoveAndCreateFolders) {
-    writeFile(path("tree/a/b"), "x");
-    EXPECT_TRUE(services.removeItem(path("tree")));
-    EXPECT_FALSE(services.fileExists(path("tree")));
+// Shows that a missing parent chain is made, and none through a file.
+TEST_F(DesktopServicesTest, CreateFolders) {
     EXPECT_TRUE(services.createDirectory(path("x/y/z")));
     EXPECT_TRUE(services.isRealFolder(path("x/y/z")));
     writeFile(path("plain"), "x");
@@ -214,11 +247,12 @@ TEST_F(DesktopServicesTest, TrashesIntoHomeTrash) {
     const QString trash = testHome() + "/.local/share/Trash";
     const QString trashed = trash + "/files/" + QFileInfo(file).fileName();
     EXPECT_EQ(readFile(trashed), "bytes");
-    const QByteArray info = readFile(trash + "/info/" + QFileInfo(file).fileName() + ".trashinfo");
-    const qsizetype start = info.indexOf("\nPath=");
-    ASSERT_GE(start, 0) << info.toStdString();
-    const QByteArray encoded = info.mid(start + 6, info.indexOf('\n', start + 1) - start - 6);
-    EXPECT_EQ(QUrl::fromPercentEncoding(encoded), file);
+    const QString info = trash + "/info/" + QFileInfo(file).fileName() + ".trashinfo";
+    EXPECT_EQ(trashInfoPath(info), file);
+    const QByteArray text = readFile(info);
+    const qsizetype start = text.indexOf("\nPath=");
+    ASSERT_GE(start, 0) << text.toStdString();
+    const QByteArray encoded = text.mid(start + 6, text.indexOf('\n', start + 1) - start - 6);
     EXPECT_FALSE(encoded.contains('"') || encoded.contains('\\') || encoded.contains(' '));
 }
 
@@ -227,14 +261,6 @@ TEST_F(DesktopServicesTest, TrashingMissingFileFails) {
     QString reason;
     EXPECT_FALSE(services.moveToTrash(path("missing"), &reason));
     EXPECT_FALSE(reason.isEmpty());
-}
-
-// Shows that events are handled while the installer waits.
-TEST_F(DesktopServicesTest, WaitKeepsEventLoopRunning) {
-    bool handled = false;
-    QTimer::singleShot(0, [&handled] { handled = true; });
-    services.waitOneSecond();
-    EXPECT_TRUE(handled);
 }
 
 struct standardizeCase {

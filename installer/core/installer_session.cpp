@@ -2,6 +2,7 @@
 // the install pass (check phase, copy phase, end notice) and the uninstall
 // pass, each part in a file of its own.
 #include "installer_session.h"
+#include "home_folder.h"
 #include "installer_item.h"
 #include "installer_pref.h"
 #include "pass_report.h"
@@ -11,6 +12,13 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+
+// How often a waiting pass tries the destination folder's lock again.
+constexpr int lockRetryMilliseconds = 100;
+
+} // namespace
+
 installerSession::installerSession(desktopServices& services, QObject* parent)
     : QObject(parent), check(services, account,
                              [this](const alertSheetTexts& texts, std::function<void(int)> didEnd) {
@@ -18,6 +26,8 @@ installerSession::installerSession(desktopServices& services, QObject* parent)
                              }),
       copies(services, account), services(services) {
     connect(&copies, &copyPhase::copyBegun, this, &installerSession::copyBegun);
+    lockRetry.setInterval(lockRetryMilliseconds);
+    connect(&lockRetry, &QTimer::timeout, this, &installerSession::retryPassLock);
 }
 
 void installerSession::showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd) {
@@ -54,10 +64,29 @@ void installerSession::loadInstallerPref() {
         std::holds_alternative<QByteArray>(data)
             ? parseInstallerPref(std::get<QByteArray>(data))
             : std::variant<QString, prefProblem>(std::get<prefProblem>(data));
+    const QString home = services.homePath();
     if (const QString* subfolder = std::get_if<QString>(&parsed)) {
-        destPath = *subfolder;
-        destFullPath = destinationFolderPath(services.homePath(), destPath);
-        emit destPathLoaded(destFullPath);
+        // "~/Library/..." below an empty or relative home would be a path
+        // from the root or from the working folder.
+        QString why;
+        switch (homeFolderProblem(home)) {
+        case homeProblem::none:
+            destPath = *subfolder;
+            destFullPath = destinationFolderPath(home, destPath);
+            emit destPathLoaded(destFullPath);
+            return;
+        case homeProblem::notSet:
+            why = tr("the home folder is unknown (HOME is empty or unset).");
+            break;
+        case homeProblem::relative:
+            why = tr("the home folder \"%1\" is not an absolute path.").arg(home);
+            break;
+        case homeProblem::notFolder:
+            why = tr("the home folder \"%1\" is not a folder.").arg(home);
+            break;
+        }
+        prefProblemText = tr("There is no destination folder: %1").arg(why);
+        emit destPathLoaded(prefProblemText);
         return;
     }
     QString why;
@@ -101,7 +130,52 @@ const copyProgress* installerSession::copyInHand() const {
 }
 
 bool installerSession::stopPass() {
-    return copies.stop();
+    if (!lockRetry.isActive()) {
+        return copies.stop();
+    }
+    // Nothing is done yet: the pass ends where it waits.
+    lockRetry.stop();
+    afterLock = nullptr;
+    running = false;
+    QTimer::singleShot(0, this, [this] { emit passStopped(); });
+    return true;
+}
+
+void installerSession::withPassLock(bool makeFolder, std::function<void()> next) {
+    if (lock.held()) {
+        next();
+        return;
+    }
+    if (makeFolder && !services.fileExists(destFullPath)) {
+        // A folder that cannot be made shows in the reason of each add-on.
+        services.createDirectory(destFullPath);
+    }
+    if (lock.tryTake(destFullPath) != passLock::result::busy) {
+        next();
+        return;
+    }
+    afterLock = std::move(next);
+    lockRetry.start();
+    emit passWaiting(tr("Waiting for another pass on the destination folder to end…"));
+}
+
+void installerSession::retryPassLock() {
+    if (lock.tryTake(destFullPath) == passLock::result::busy) {
+        return;
+    }
+    lockRetry.stop();
+    const std::function<void()> next = std::move(afterLock);
+    afterLock = nullptr;
+    if (next) {
+        next();
+    }
+}
+
+// The lock goes before passEnded and passStopped, so that a pass begun from
+// their handlers takes it afresh.
+void installerSession::endPass() {
+    lock.release();
+    running = false;
 }
 
 void installerSession::itemInstall() {
@@ -110,7 +184,9 @@ void installerSession::itemInstall() {
     }
     running = true;
     account = passAccount(passKind::install);
-    check.begin(*listCntl, destFullPath, instKind, [this] { itemInstallPost(); });
+    withPassLock(true, [this] {
+        check.begin(*listCntl, destFullPath, instKind, [this] { itemInstallPost(); });
+    });
 }
 
 void installerSession::itemInstallPost() {
@@ -119,17 +195,19 @@ void installerSession::itemInstallPost() {
     }
     running = true;
     installFailures.clear();
-    copies.begin(*listCntl, destFullPath, copyThread, [this](bool stopped) {
-        installFailures = passReport::failureLines(account);
-        if (stopped) {
-            running = false;
-            emit passStopped();
-            return;
-        }
-        endExecAlertSheet();
-        finFlg = true;
-        running = false;
-        emit passEnded();
+    withPassLock(true, [this] {
+        copies.begin(*listCntl, destFullPath, copyThread, [this](bool stopped) {
+            installFailures = passReport::failureLines(account);
+            if (stopped) {
+                endPass();
+                emit passStopped();
+                return;
+            }
+            endExecAlertSheet();
+            finFlg = true;
+            endPass();
+            emit passEnded();
+        });
     });
 }
 
@@ -145,13 +223,15 @@ void installerSession::itemUninstall() {
     running = true;
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
-    trashTickedAddons(services, *listCntl, destFullPath, account);
-    trashFailures = passReport::failureLines(account);
-    finFlg = true;
-    // One notice, whatever came of it: with the files that stayed, if any.
-    showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
-    running = false;
-    emit passEnded();
+    withPassLock(false, [this] {
+        trashTickedAddons(services, *listCntl, destFullPath, account);
+        trashFailures = passReport::failureLines(account);
+        finFlg = true;
+        // One notice, whatever came of it: with the files that stayed, if any.
+        showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
+        endPass();
+        emit passEnded();
+    });
 }
 
 passPlan installerSession::planInstall() {

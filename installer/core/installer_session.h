@@ -13,11 +13,13 @@
 #include "desktop_services.h"
 #include "list_controller.h"
 #include "pass_account.h"
+#include "pass_lock.h"
 #include "pass_plan.h"
 #include "replace_policy.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class installerSession : public QObject {
@@ -78,24 +80,38 @@ public:
     // Without one every path of a pass would be relative to the working folder.
     bool canRunPass() const;
     // Whether a pass has begun and has neither ended (passEnded) nor
-    // stopped (passStopped): its questions or its copies are under way.
+    // stopped (passStopped): it waits for the destination folder, or its
+    // questions or its copies are under way.
     bool passRunning() const { return running; }
+    // Whether the pass begun waits for another pass on the same destination
+    // folder to end (passWaiting has said so).
+    bool passWaitingForLock() const { return lockRetry.isActive(); }
     // How far the copy in hand on copyThread has gone; null when the copy
     // thread has no work of the pass in hand.
     const copyProgress* copyInHand() const;
-    // Asks the pass to stop while copyThread has its work in hand (see
-    // copyPhase::stop): no further add-on is begun, no end notice is shown
-    // and finFlg is not set; passStopped follows once the work is back.
-    // False, changing nothing, when copyThread has no work of the pass in hand.
+    // Asks the pass to stop while it waits for the destination folder, or
+    // while copyThread has its work in hand (see copyPhase::stop): no
+    // further add-on is begun, no end notice is shown and finFlg is not set;
+    // passStopped follows, from the event loop, once the work is back.
+    // False, changing nothing, when the pass neither waits nor has work in
+    // hand on copyThread.
     bool stopPass();
 
     // Reads the settings file and fills destPath and destFullPath, then
-    // emits destPathLoaded with destFullPath. An unusable file leaves both
-    // empty, sets prefProblemText and emits that text instead. Call once, at
-    // launch.
+    // emits destPathLoaded with destFullPath. An unusable file, or a home
+    // folder that is empty, relative or no folder (homeFolderProblem),
+    // leaves both empty, sets prefProblemText and emits that text instead.
+    // Call once, at launch.
     void loadInstallerPref();
     // The installer item folder, searched afresh as the passes search it.
     QString installerItemFolder() const;
+
+    // Every pass holds the destination folder's lock (passLock) from its
+    // start to its end, so that one pass at a time works on it, in this
+    // process or another. While another holds it, a pass begun emits
+    // passWaiting once, waits from the event loop, and goes on when the lock
+    // is free; it can be stopped meanwhile (stopPass). An install makes the
+    // destination folder first, where it is missing, to lock it.
 
     // The install pass: the check phase from the first add-on (check), then
     // itemInstallPost. Does nothing when canRunPass() is false or listCntl
@@ -130,6 +146,9 @@ public:
     passPlan planUninstall();
 
 signals:
+    // The pass begun waits for another pass on its destination folder to
+    // end; text says so in one line.
+    void passWaiting(const QString& text);
     // loadInstallerPref has read the settings file: text is destFullPath, or
     // prefProblemText when the file cannot be used; the window shows it in
     // its destPathField.
@@ -149,7 +168,18 @@ private:
     // from the event loop when there is none; didEnd runs only while the
     // session lives.
     void showSheet(const alertSheetTexts& texts, std::function<void(int)> didEnd);
+    // Runs next once the pass holds the destination folder's lock: at once
+    // when it is free (or cannot be had: then there is nothing to guard),
+    // else from the event loop after passWaiting. makeFolder makes the
+    // folder first where it is missing.
+    void withPassLock(bool makeFolder, std::function<void()> next);
+    void retryPassLock();
+    void endPass();
 
     desktopServices& services;
     bool running = false;
+    passLock lock;
+    // Tries the lock again while a pass waits for it; afterLock goes on then.
+    QTimer lockRetry;
+    std::function<void()> afterLock;
 };

@@ -102,6 +102,42 @@ INSTANTIATE_TEST_SUITE_P(Table, UnusablePrefTest, testing::Values(
     unusableCase{"too large", prefBytes("x", "Host") + QByteArray(installerPrefMaxSize, ' '), "it is larger than 64 KiB."}));
 // clang-format on
 
+struct homeCase {
+    const char* what;
+    const char* home; // "$root" stands for the test's folder; null: HOME unset
+    const char* problem;
+};
+
+class UnusableHomeTest : public LoadInstallerPrefTest,
+                         public testing::WithParamInterface<homeCase> {};
+
+// Shows that a home folder that is empty, relative or no folder makes the
+// settings unusable, with a reason of one line, and lets no pass run: no
+// destination "//Library/..." at the root, nor one below the working folder.
+TEST_P(UnusableHomeTest, ExplainsAndLetsNoPassRun) {
+    const homeCase& c = GetParam();
+    const QByteArray testHomeBytes = qgetenv("HOME");
+    writeFile(root.path() + "/a file", "not a folder");
+    qputenv("HOME", QByteArray(c.home).replace("$root", QFile::encodeName(root.path())));
+    load(prefBytes("x", "Host"));
+    qputenv("HOME", testHomeBytes);
+    ASSERT_EQ(shown.size(), 1) << c.what;
+    EXPECT_FALSE(session.canRunPass()) << c.what;
+    EXPECT_TRUE(session.destFullPath.isEmpty()) << c.what;
+    EXPECT_EQ(shown.front(), session.prefProblemText);
+    EXPECT_EQ(session.prefProblemText, QString("There is no destination folder: ") +
+                                           QString(c.problem).replace("$root", root.path()))
+        << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, UnusableHomeTest, testing::Values(
+    homeCase{"empty",    "",              "the home folder is unknown (HOME is empty or unset)."},
+    homeCase{"relative", "home",          "the home folder \"home\" is not an absolute path."},
+    homeCase{"missing",  "$root/missing", "the home folder \"$root/missing\" is not a folder."},
+    homeCase{"a file",   "$root/a file",  "the home folder \"$root/a file\" is not a folder."}));
+// clang-format on
+
 // Shows that a named pipe as "_pref" is refused with its reason at once,
 // not waited on.
 TEST_F(LoadInstallerPrefTest, NamedPipeIsRefused) {
@@ -140,8 +176,9 @@ TEST(LoadInstallerPref, UnusableFileStopsBothPasses) {
     session.itemInstallPost();
     session.itemUninstall();
     QString reason;
-    EXPECT_FALSE(fileDeleteAndCopy(services, session.destFullPath, root.path() + "/Installer Item",
-                                   "Tool", &reason));
+    EXPECT_EQ(fileDeleteAndCopy(services, session.destFullPath, root.path() + "/Installer Item",
+                                "Tool", &reason),
+              addonOutcome::failed);
     EXPECT_EQ(reason, "there is no destination folder.");
     runEventsUntil([] { return false; });
     EXPECT_TRUE(sheets.sheets.empty());

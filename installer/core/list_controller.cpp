@@ -3,25 +3,45 @@
 #include "addon_scan.h"
 #include "enable_flag.h"
 #include "installer_item.h"
+#include <QHash>
 
 listController::listController(const desktopServices& services, QObject* parent)
     : QAbstractTableModel(parent), services(services) {}
 
 void listController::getInstallerItem() {
-    fillFrom(locateInstallerItem(services));
+    fillFrom(locateInstallerItem(services), false);
 }
 
 void listController::getUninstallerItem(const QString& path) {
-    fillFrom(path);
+    fillFrom(path, false);
 }
 
-void listController::fillFrom(const QString& folder) {
+void listController::reloadAddons() {
+    if (filled) {
+        fillFrom(scannedFolder, true);
+    }
+}
+
+void listController::fillFrom(const QString& folder, bool keepFlags) {
     qint64 unlisted = 0;
     const QStringList names = scanAddonFolder(folder, &unlisted);
+    QHash<QString, QString> kept;
+    if (keepFlags) {
+        for (qsizetype index = 0; index < addonName.size(); ++index) {
+            kept.insert(addonName[index], addonEnbl[index]);
+        }
+    }
+    QStringList flags;
+    flags.reserve(names.size());
+    for (const QString& name : names) {
+        flags << kept.value(name, tickedFlag);
+    }
     beginResetModel();
     unlistedCount = unlisted;
     addonName = names;
-    addonEnbl = QStringList(names.size(), tickedFlag);
+    addonEnbl = flags;
+    scannedFolder = folder;
+    filled = true;
     endResetModel();
 }
 

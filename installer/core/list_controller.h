@@ -25,6 +25,13 @@ public:
     // add-on ticked; a missing folder, or an empty path (no destination
     // folder), gives an empty list.
     void getUninstallerItem(const QString& path);
+    // Reads the folder of the last fill again: an add-on still there keeps
+    // its flag, a new one comes ticked, one gone leaves the list. For a
+    // refresh of the list shown (after an uninstall pass, or the place
+    // chosen again), where the user's ticks stand; nothing before a fill.
+    void reloadAddons();
+    // The folder the last fill read; empty before the first.
+    QString filledFolder() const { return scannedFolder; }
     // How many files the last fill left out because their paths are not
     // valid UTF-8 or are too long (see scanAddonFolder).
     qint64 getUnlistedCount() const { return unlistedCount; }
@@ -53,7 +60,7 @@ public:
                  int role = Qt::CheckStateRole) override;
 
 private:
-    void fillFrom(const QString& folder);
+    void fillFrom(const QString& folder, bool keepFlags);
 
     const desktopServices& services;
     // The add-ons' paths relative to the scanned folder, in the scan's order.
@@ -61,4 +68,6 @@ private:
     // Their enable flags, index for index: "1" ticked, "0" not.
     QStringList addonEnbl;
     qint64 unlistedCount = 0;
+    QString scannedFolder;
+    bool filled = false;
 };

@@ -2,6 +2,7 @@
 #include "list_controller.h"
 #include "test_support.h"
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,6 +88,36 @@ TEST_F(ListControllerTest, RefillingTicksEverythingAgain) {
     list.getUninstallerItem(root.path() + "/missing/");
     EXPECT_EQ(list.getAddonCount(), 0);
     EXPECT_EQ(list.rowCount(), 0);
+}
+
+// Shows that reading the list's folder again keeps each add-on's flag, ticks
+// the new ones and drops the gone ones, from either folder; before any fill
+// it does nothing.
+TEST_F(ListControllerTest, ReloadKeepsTheFlags) {
+    list.reloadAddons();
+    EXPECT_EQ(list.getAddonCount(), 0);
+    writeFile(root.path() + "/dest/Sub/New", "x");
+    writeFile(root.path() + "/dest/Gone", "x");
+    list.getUninstallerItem(root.path() + "/dest/");
+    ASSERT_EQ(list.getAddonCount(), 3);
+    ASSERT_EQ(list.getAddonName(1), "Old");
+    list.setAddonEnbl(1, "0");
+    list.setAddonEnbl(0, "7"); // any other text counts as not ticked, and stays
+    ASSERT_TRUE(QFile::remove(root.path() + "/dest/Sub/New"));
+    writeFile(root.path() + "/dest/Added", "x");
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    list.reloadAddons();
+    EXPECT_EQ(resets.size(), 1);
+    QStringList rows;
+    for (qint64 index = 0; index < list.getAddonCount(); ++index) {
+        rows << list.getAddonName(index) + ' ' + list.getAddonEnbl(index);
+    }
+    EXPECT_EQ(rows, QStringList({"Added 1", "Gone 7", "Old 0"}));
+    list.getInstallerItem();
+    list.setAddonEnbl(0, "0");
+    list.reloadAddons();
+    EXPECT_EQ(list.getAddonEnbl(0), "0");
+    EXPECT_EQ(list.getAddonEnbl(1), "1");
 }
 
 // Shows that indices outside the list give nothing and change nothing.

@@ -7,11 +7,12 @@
 
 // What a pass did with one add-on.
 enum class addonOutcome {
-    installed, // copied in where nothing of its name was
-    replaced,  // copied over the installed item
-    kept,      // the installed copy stayed: the policy or the answer kept it
-    failed,    // not installed, or not moved to the Trash; reason says why
-    trashed,   // uninstall: moved to the Trash
+    installed,      // copied in where nothing of its name was
+    replaced,       // copied over the installed item
+    replacedFolder, // copied into the place of a folder, which went to the Trash
+    kept,           // the installed copy stayed: the policy or the answer kept it
+    failed,         // not installed, or not moved to the Trash; reason says why
+    trashed,        // uninstall: moved to the Trash
 };
 
 // One add-on of an account.

@@ -23,8 +23,8 @@ protected:
     }
     // The account as "name outcome reason" lines.
     QStringList lines() const {
-        static const char* const outcomes[] = {"installed", "replaced", "kept", "failed",
-                                               "trashed"};
+        static const char* const outcomes[] = {"installed", "replaced", "replaced folder",
+                                               "kept",      "failed",   "trashed"};
         QStringList result;
         for (const accountEntry& entry : session.account.entries) {
             result << QStringLiteral("%1 %2 %3")

@@ -9,11 +9,13 @@
 
 // What a pass will do with one ticked add-on.
 enum class planAction {
-    installNew, // nothing of its name is installed: it is copied in
-    replace,    // the installed item is replaced by the add-on
-    keep,       // the installed copy stays: the check phase unticks the add-on
-    ask,        // the replace question decides between replace and keep
-    trash,      // uninstall: its file is moved to the Trash
+    installNew,    // nothing of its name is installed: it is copied in
+    replace,       // the installed item is replaced by the add-on
+    replaceFolder, // a folder in its place goes to the Trash, the add-on takes the place
+    keep,          // the installed copy stays: the check phase unticks the add-on
+    ask,           // the replace question decides between replace and keep
+    trash,         // uninstall: its file is moved to the Trash
+    refuse,        // the pass fails it, for the reason given, and changes nothing of it
 };
 
 // One add-on of a plan: its index in the add-on list, its name, the action.
@@ -21,6 +23,8 @@ struct planEntry {
     qint64 index = 0;
     QString name;
     planAction action = planAction::installNew;
+    // Why the pass fails it, in the account's words; empty but for refuse.
+    QString reason = QString();
 };
 
 // The entries in list order, one per add-on the pass will act on.

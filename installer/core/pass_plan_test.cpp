@@ -1,10 +1,14 @@
 // Shows that the plan of each pass is what the pass then does: for every
 // replace policy and every installed state, the same add-ons, the same
-// decisions, the questions in the same order; and that planning changes
-// nothing.
+// decisions, the questions in the same order, the same failures with the
+// same reasons; and that planning changes nothing.
 #include "pass_fixture.h"
+#include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,13 +53,15 @@ protected:
 };
 
 // What the pass did, as the plan names it: after a question, replaced and
-// kept are both the answer to an "ask". A failure matches no plan.
-std::optional<planAction> asPlanned(addonOutcome outcome, bool asked) {
+// kept are both the answer to an "ask"; a failure is what the plan refused.
+planAction asPlanned(addonOutcome outcome, bool asked) {
     switch (outcome) {
     case addonOutcome::installed:
         return installNew;
     case addonOutcome::replaced:
         return asked ? ask : replace;
+    case addonOutcome::replacedFolder:
+        return asked ? ask : replaceFolder;
     case addonOutcome::kept:
         return asked ? ask : keep;
     case addonOutcome::trashed:
@@ -63,7 +69,7 @@ std::optional<planAction> asPlanned(addonOutcome outcome, bool asked) {
     case addonOutcome::failed:
         break;
     }
-    return std::nullopt;
+    return refuse;
 }
 
 struct policyRow {
@@ -78,31 +84,48 @@ class InstallPlanTest : public PassPlanTest, public testing::WithParamInterface<
 
 TEST_P(InstallPlanTest, PlanIsWhatThePassDoes) {
     const policyRow& row = GetParam();
-    // List order is name order: Fresh, Newer, Older, Same, Sub/Fresh, Unticked.
-    for (const char* name : {"Fresh", "Newer", "Older", "Same", "Sub/Fresh", "Unticked"}) {
+    // List order is name order.
+    for (const char* name : {"File/Inside", "Folder", "Fresh", "Link/Inside", "Newer", "Older",
+                             "Same", "Sub/Fresh", "Unticked"}) {
         offer(name);
     }
+    const std::vector<std::pair<QString, QString>> refused = {
+        {"File/Inside", "its folder \"File\" is not a folder."},
+        {"Link/Inside", "its folder \"Link\" is a symbolic link."}};
     if (row.destinationMade) {
         install("Newer", 1);
         install("Older", -1);
         install("Same", 0);
         install("Unticked", -1);
+        install("File", 0);
+        // A folder older than the add-on, and one reached through a link.
+        writeFile(dest + "Folder/notes", "the user's");
+        const timespec older[2] = {{sourceDate.addSecs(-3600).toSecsSinceEpoch(), 0},
+                                   {sourceDate.addSecs(-3600).toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(dest + "Folder").constData(), older, 0), 0);
+        writeFile(files.root.path() + "/elsewhere/Inside", "elsewhere");
+        ASSERT_TRUE(QFile::link(files.root.path() + "/elsewhere", dest + "Link"));
     }
     session.instKind = row.instKind;
     list.getInstallerItem();
-    ASSERT_EQ(list.getAddonName(5), "Unticked");
-    list.setAddonEnbl(5, "0");
+    ASSERT_EQ(list.getAddonName(8), "Unticked");
+    list.setAddonEnbl(8, "0");
 
     const passPlan plan = planWithoutChanges(false);
     std::vector<std::pair<QString, planAction>> planned;
     for (const planEntry& entry : plan.entries) {
         planned.emplace_back(entry.name, entry.action);
     }
-    const std::vector<std::pair<QString, planAction>> expected = {{"Fresh", installNew},
-                                                                  {"Newer", row.newer},
-                                                                  {"Older", row.older},
-                                                                  {"Same", row.same},
-                                                                  {"Sub/Fresh", installNew}};
+    const planAction afterFolder = row.older == replace ? replaceFolder : row.older;
+    const std::vector<std::pair<QString, planAction>> expected = {
+        {"File/Inside", row.destinationMade ? refuse : installNew},
+        {"Folder", row.destinationMade ? afterFolder : installNew},
+        {"Fresh", installNew},
+        {"Link/Inside", row.destinationMade ? refuse : installNew},
+        {"Newer", row.newer},
+        {"Older", row.older},
+        {"Same", row.same},
+        {"Sub/Fresh", installNew}};
     EXPECT_EQ(planned, expected);
 
     // The pass, answering Replace and Don't Replace in turn.
@@ -132,11 +155,23 @@ TEST_P(InstallPlanTest, PlanIsWhatThePassDoes) {
         EXPECT_EQ(done.name, entry.name);
         EXPECT_EQ(asPlanned(done.outcome, entry.action == ask), entry.action)
             << entry.name.toStdString() << ": " << done.reason.toStdString();
+        EXPECT_EQ(done.reason, entry.reason) << entry.name.toStdString();
         const bool replacedNow = readFile(dest + entry.name) == "offered " + entry.name.toUtf8();
-        EXPECT_EQ(replacedNow, done.outcome != addonOutcome::kept) << entry.name.toStdString();
+        EXPECT_EQ(replacedNow,
+                  done.outcome != addonOutcome::kept && done.outcome != addonOutcome::failed)
+            << entry.name.toStdString();
+    }
+    for (const std::pair<QString, QString>& refusal : refused) {
+        const auto found = std::find_if(
+            plan.entries.begin(), plan.entries.end(),
+            [&refusal](const planEntry& entry) { return entry.name == refusal.first; });
+        ASSERT_NE(found, plan.entries.end());
+        EXPECT_EQ(found->reason, row.destinationMade ? refusal.second : QString());
     }
     EXPECT_EQ(readFile(dest + "Unticked"), row.destinationMade ? "installed Unticked" : "");
-    EXPECT_EQ(session.account.count(addonOutcome::failed), 0);
+    EXPECT_EQ(session.account.count(addonOutcome::failed), row.destinationMade ? 2 : 0);
+    EXPECT_EQ(readFile(files.root.path() + "/elsewhere/Inside"),
+              row.destinationMade ? "elsewhere" : "");
 }
 
 // clang-format off

@@ -3,12 +3,16 @@
 #include <QStringList>
 #include <array>
 
-QString passReport::actionName(planAction action) {
+QString passReport::actionName(planAction action, const QString& reason) {
     switch (action) {
     case planAction::installNew:
         return tr("Install (new)");
     case planAction::replace:
         return tr("Replace");
+    case planAction::replaceFolder:
+        return tr("Replace; the folder goes to the Trash");
+    case planAction::refuse:
+        return tr("Fails: %1").arg(reason);
     case planAction::keep:
         return tr("Keep");
     case planAction::ask:
@@ -19,15 +23,37 @@ QString passReport::actionName(planAction action) {
     return {};
 }
 
-QString passReport::planCounts(const passPlan& plan, passKind kind) {
-    if (kind == passKind::uninstall) {
-        return tr("To move to the Trash: %1.").arg(plan.count(planAction::trash));
+namespace {
+
+// counts, then more when there is more to say, in the way the language
+// puts two sentences side by side.
+QString withSentence(const QString& counts, const QString& more) {
+    if (more.isEmpty()) {
+        return counts;
     }
-    return tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
-        .arg(plan.count(planAction::installNew))
-        .arg(plan.count(planAction::replace))
-        .arg(plan.count(planAction::keep))
-        .arg(plan.count(planAction::ask));
+    return QCoreApplication::translate("passReport", "%1 %2",
+                                       "a line of counts, then one more "
+                                       "sentence")
+        .arg(counts, more);
+}
+
+} // namespace
+
+QString passReport::planCounts(const passPlan& plan, passKind kind) {
+    const qint64 refused = plan.count(planAction::refuse);
+    const QString failing =
+        refused == 0 ? QString() : tr("%n will fail.", nullptr, static_cast<int>(refused));
+    if (kind == passKind::uninstall) {
+        return withSentence(tr("To move to the Trash: %1.").arg(plan.count(planAction::trash)),
+                            failing);
+    }
+    return withSentence(
+        tr("To install: %1, to replace: %2, to keep: %3, to ask: %4.")
+            .arg(plan.count(planAction::installNew))
+            .arg(plan.count(planAction::replace) + plan.count(planAction::replaceFolder))
+            .arg(plan.count(planAction::keep))
+            .arg(plan.count(planAction::ask)),
+        failing);
 }
 
 QString passReport::accountCounts(const passAccount& account) {
@@ -36,11 +62,15 @@ QString passReport::accountCounts(const passAccount& account) {
             .arg(account.count(addonOutcome::trashed))
             .arg(account.count(addonOutcome::failed));
     }
-    return tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
-        .arg(account.count(addonOutcome::installed))
-        .arg(account.count(addonOutcome::replaced))
-        .arg(account.count(addonOutcome::kept))
-        .arg(account.count(addonOutcome::failed));
+    const qint64 folders = account.count(addonOutcome::replacedFolder);
+    return withSentence(tr("Installed: %1, replaced: %2, kept: %3, failed: %4.")
+                            .arg(account.count(addonOutcome::installed))
+                            .arg(account.count(addonOutcome::replaced) + folders)
+                            .arg(account.count(addonOutcome::kept))
+                            .arg(account.count(addonOutcome::failed)),
+                        folders == 0 ? QString()
+                                     : tr("%n folder(s) in the way were moved to the Trash.",
+                                          nullptr, static_cast<int>(folders)));
 }
 
 QString passReport::failureLine(passKind kind, const QString& name, const QString& reason) {
@@ -61,9 +91,10 @@ QStringList passReport::failureLines(const passAccount& account) {
 }
 
 QString passReport::accountLists(const passAccount& account) {
-    const std::array<std::pair<addonOutcome, QString>, 5> groups = {{
+    const std::array<std::pair<addonOutcome, QString>, 6> groups = {{
         {addonOutcome::installed, tr("Installed:")},
         {addonOutcome::replaced, tr("Replaced:")},
+        {addonOutcome::replacedFolder, tr("Replaced, the folder in the way moved to the Trash:")},
         {addonOutcome::kept, tr("Kept:")},
         {addonOutcome::trashed, tr("Moved to the Trash:")},
         {addonOutcome::failed, tr("Failed:")},
@@ -86,4 +117,12 @@ QString passReport::accountLists(const passAccount& account) {
         }
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString passReport::unlistedLine(qint64 count) {
+    if (count == 0) {
+        return {};
+    }
+    return tr("%n file(s) could not be listed: their names are not valid UTF-8 or are too long.",
+              nullptr, static_cast<int>(count));
 }

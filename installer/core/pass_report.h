@@ -12,13 +12,16 @@ class passReport {
 
 public:
     // What the pass will do with one add-on, as a short phrase: "Install
-    // (new)", "Replace", "Keep", "Ask", "Move to the Trash".
-    static QString actionName(planAction action);
-    // The plan's counts in one line: to install, to replace, to keep, to ask;
-    // for uninstall, to move to the Trash.
+    // (new)", "Replace", "Replace; the folder goes to the Trash", "Keep",
+    // "Ask", "Move to the Trash", or for refuse "Fails: " and reason.
+    static QString actionName(planAction action, const QString& reason = QString());
+    // The plan's counts in one line: to install, to replace (folders
+    // included), to keep, to ask; for uninstall, to move to the Trash; then,
+    // when there are any, how many the pass will fail.
     static QString planCounts(const passPlan& plan, passKind kind);
-    // The account's counts in one line: installed, replaced, kept, failed;
-    // for uninstall, moved to the Trash and failed.
+    // The account's counts in one line: installed, replaced (folders
+    // included), kept, failed, then how many folders went to the Trash when
+    // any did; for uninstall, moved to the Trash and failed.
     static QString accountCounts(const passAccount& account);
     // The line that names one add-on the pass of kind could not act on, and
     // why: Could not install "Sub/Tool": the copy failed (...).
@@ -27,8 +30,11 @@ public:
     // in list order; empty when none failed.
     static QStringList failureLines(const passAccount& account);
     // Every add-on of the account under the heading of its outcome, the
-    // outcomes in the order installed, replaced, kept, moved to the Trash,
-    // failed (by failureLine), each add-on on a line of its own; empty for
-    // an empty account.
+    // outcomes in the order installed, replaced, replaced with the folder in
+    // the Trash, kept, moved to the Trash, failed (by failureLine), each
+    // add-on on a line of its own; empty for an empty account.
     static QString accountLists(const passAccount& account);
+    // The line that says how many files a list could not hold (their names
+    // are not UTF-8, or their paths too long); empty for none.
+    static QString unlistedLine(qint64 count);
 };

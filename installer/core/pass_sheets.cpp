@@ -1,5 +1,6 @@
 // The texts of the passes' sheets.
 #include "pass_sheets.h"
+#include "copy_dates.h"
 #include "pass_report.h"
 #include <QLocale>
 
@@ -13,22 +14,42 @@ constexpr qsizetype shownFailureLines = 10;
 
 alertSheetTexts passSheets::replaceQuestion(const QString& name,
                                             const std::optional<QDateTime>& installed,
-                                            const std::optional<QDateTime>& offered) {
+                                            const std::optional<QDateTime>& offered,
+                                            bool folderInPlace) {
     const QLocale locale;
     auto dateText = [&locale](const std::optional<QDateTime>& date) {
         return date ? locale.toString(*date, QLocale::ShortFormat) : tr("unknown");
     };
-    return alertSheetTexts{
-        .title = tr("Same name new version exists. Replace it?"),
-        .defaultButton = tr("Don't Replace"),
-        .alternateButton = QString(),
-        .otherButton = tr("Replace"),
-        .message = tr("If select replace, old one replace the new one."),
-        // None: either answer decides which copy stays, so it takes a press.
-        .escapeButton = std::nullopt,
-        .informativeText = tr("Add-on: %1").arg(name) + QLatin1Char('\n') +
-                           tr("Installed copy dated: %1").arg(dateText(installed)) +
-                           QLatin1Char('\n') + tr("Offered copy dated: %1").arg(dateText(offered))};
+    // The title's words are the same whichever copy is newer; this says which.
+    QString newer;
+    switch (compareCopyDates(installed, offered)) {
+    case dateOrder::installedNewer:
+        newer = tr("The installed copy is newer.");
+        break;
+    case dateOrder::offeredNewer:
+        newer = tr("The offered copy is newer.");
+        break;
+    case dateOrder::sameDate:
+        newer = tr("Both copies have the same date.");
+        break;
+    case dateOrder::unknown:
+        newer = tr("Which copy is newer is not known.");
+        break;
+    }
+    QStringList lines = {tr("Add-on: %1").arg(name),
+                         tr("Installed copy dated: %1").arg(dateText(installed)),
+                         tr("Offered copy dated: %1").arg(dateText(offered)), newer};
+    if (folderInPlace) {
+        lines << tr("The installed copy is a folder: replacing moves it to the Trash.");
+    }
+    return alertSheetTexts{.title = tr("Same name new version exists. Replace it?"),
+                           .defaultButton = tr("Don't Replace"),
+                           .alternateButton = QString(),
+                           .otherButton = tr("Replace"),
+                           .message = tr("If select replace, old one replace the new one."),
+                           // None: either answer decides which copy stays, so it takes a press.
+                           .escapeButton = std::nullopt,
+                           .informativeText = lines.join(QLatin1Char('\n'))};
 }
 
 alertSheetTexts passSheets::endNotice(const passAccount& account, const QStringList& failures) {

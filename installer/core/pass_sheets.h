@@ -16,11 +16,14 @@ class passSheets {
 public:
     // The replace question for the add-on name, naming the dates of its
     // installed and its offered copy in the locale's short form ("unknown"
-    // for a date that could not be read). Neither button is pressed by
-    // Escape: either answer decides which copy stays.
+    // for a date that could not be read) and which copy is newer at whole
+    // seconds (or that both have the same date), and, when folderInPlace,
+    // that the folder in its place goes to the Trash. Neither button is
+    // pressed by Escape: either answer decides which copy stays.
     static alertSheetTexts replaceQuestion(const QString& name,
                                            const std::optional<QDateTime>& installed,
-                                           const std::optional<QDateTime>& offered);
+                                           const std::optional<QDateTime>& offered,
+                                           bool folderInPlace = false);
     // The end notice of the install pass: the account's counts, then the
     // first ten of failures (one line each, as the account's failed
     // add-ons), how many more there are, and every add-on of the account in

@@ -35,7 +35,8 @@ TEST_F(PassSheetsTest, SheetTextsAreExact) {
               "Add-on: Tool\nInstalled copy dated: " +
                   locale.toString(sourceDate.addDays(1).toLocalTime(), QLocale::ShortFormat) +
                   "\nOffered copy dated: " +
-                  locale.toString(sourceDate.toLocalTime(), QLocale::ShortFormat));
+                  locale.toString(sourceDate.toLocalTime(), QLocale::ShortFormat) +
+                  "\nThe installed copy is newer.");
     ASSERT_TRUE(sheets.answer(replace));
     const alertSheetTexts& notice = sheets.last().texts;
     EXPECT_EQ(notice.title, "Execution Finished.");
@@ -91,13 +92,15 @@ TEST_P(FailureCountTest, NoticeNamesAtMostTen) {
     ASSERT_TRUE(endNoticeShown());
     QStringList expected;
     for (int i = 0; i < failures; ++i) {
-        expected << QString::asprintf("Could not install \"Sub/Tool%02d\": its folder could not be "
-                                      "created.",
+        expected << QString::asprintf("Could not install \"Sub/Tool%02d\": its folder \"Sub\" is "
+                                      "not a folder.",
                                       i);
     }
     EXPECT_EQ(session.installFailures, expected);
     const alertSheetTexts& notice = sheets.last().texts;
     QStringList shown = {QString("Installed: 0, replaced: 0, kept: 0, failed: %1.").arg(failures)};
+    // The plan of the same pass refuses them all.
+    EXPECT_EQ(session.planInstall().count(planAction::refuse), failures);
     shown << expected.mid(0, 10);
     if (failures > 10) {
         shown << QString("And %1 more: see the details.").arg(failures - 10);
@@ -109,18 +112,53 @@ TEST_P(FailureCountTest, NoticeNamesAtMostTen) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FailureCountTest, testing::Values(1, 10, 11, 60));
 
-// Shows that the replace question names both dates, installed first, or
-// says "unknown" for a date that could not be read.
-TEST(PassSheets, ReplaceQuestionNamesBothDatesOrUnknown) {
-    const QDateTime installed(QDate(2024, 1, 2), QTime(3, 4));
-    const QDateTime offered(QDate(2023, 5, 6), QTime(7, 8));
+struct questionCase {
+    int installedMs; // the installed copy's date, in ms after a whole second
+    int offeredMs;
+    bool folder; // a folder is in the add-on's place
+    const char* newer;
+};
+
+class ReplaceQuestionTest : public testing::TestWithParam<questionCase> {};
+
+// Shows that the replace question names both dates, installed first, says
+// which copy is newer at whole seconds or that both have the same date, and
+// that a folder in the add-on's place goes to the Trash; its title and
+// message stay whatever the dates.
+TEST_P(ReplaceQuestionTest, SaysWhichCopyIsNewer) {
+    const questionCase& c = GetParam();
+    const QDateTime second(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    const QDateTime installed = second.addMSecs(c.installedMs);
+    const QDateTime offered = second.addMSecs(c.offeredMs);
     const QLocale locale;
-    EXPECT_EQ(
-        passSheets::replaceQuestion("Tool", installed, offered).informativeText,
+    const alertSheetTexts texts = passSheets::replaceQuestion("Tool", installed, offered, c.folder);
+    EXPECT_EQ(texts.title, "Same name new version exists. Replace it?");
+    EXPECT_EQ(texts.message, "If select replace, old one replace the new one.");
+    QString expected =
         "Add-on: Tool\nInstalled copy dated: " + locale.toString(installed, QLocale::ShortFormat) +
-            "\nOffered copy dated: " + locale.toString(offered, QLocale::ShortFormat));
+        "\nOffered copy dated: " + locale.toString(offered, QLocale::ShortFormat) + '\n' + c.newer;
+    if (c.folder) {
+        expected += "\nThe installed copy is a folder: replacing moves it to the Trash.";
+    }
+    EXPECT_EQ(texts.informativeText, expected);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReplaceQuestionTest, testing::Values(
+    questionCase{3600000, 0,      false, "The installed copy is newer."},
+    questionCase{0,       86400000, false, "The offered copy is newer."},
+    questionCase{670,     0,      false, "Both copies have the same date."},
+    questionCase{0,       999,    false, "Both copies have the same date."},
+    questionCase{1000,    999,    false, "The installed copy is newer."},
+    questionCase{-1,      0,      true,  "The offered copy is newer."}));
+// clang-format on
+
+// Shows that a date that could not be read is "unknown", and then which
+// copy is newer is not known.
+TEST(PassSheets, ReplaceQuestionSaysUnknownDates) {
     EXPECT_EQ(passSheets::replaceQuestion("Sub/Tool", std::nullopt, std::nullopt).informativeText,
-              "Add-on: Sub/Tool\nInstalled copy dated: unknown\nOffered copy dated: unknown");
+              "Add-on: Sub/Tool\nInstalled copy dated: unknown\nOffered copy dated: unknown\n"
+              "Which copy is newer is not known.");
 }
 
 // Shows the notices' counts in the English translation: one add-on in the

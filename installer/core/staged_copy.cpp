@@ -1,14 +1,16 @@
-// The add-on copy: an unnamed or auxiliary file, filled with calls that keep
-// the system's error, flushed, then renamed or exchanged into place.
+// The add-on copy: an unnamed or auxiliary file, locked while in flight,
+// filled with calls that keep the system's error, flushed, then renamed
+// into place.
 #include "staged_copy.h"
-#include "folder_swap.h"
 #include "install_leftovers.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -36,6 +38,25 @@ void fileTimes(const struct stat& status, timespec (&times)[2]) {
     times[0] = status.st_atim;
     times[1] = status.st_mtim;
 #endif
+}
+
+// Whether a and b are the same size with the same modification time: the
+// source seen at the start of its copy and at its end.
+bool sameContentState(const struct stat& a, const struct stat& b) {
+    timespec first[2];
+    timespec second[2];
+    fileTimes(a, first);
+    fileTimes(b, second);
+    return a.st_size == b.st_size && first[1].tv_sec == second[1].tv_sec &&
+           first[1].tv_nsec == second[1].tv_nsec;
+}
+
+// Locks the new copy for as long as the descriptor's file description is
+// open: a sweep of leftovers leaves a locked file alone. Where the file
+// system has no such locks, the sweep still sees the file open.
+void lockInFlight(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
 }
 
 #ifdef Q_OS_MACOS
@@ -99,6 +120,7 @@ bool stagedCopy::openAuxiliary() {
         file = fileDescriptor(openat(folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
         if (file.isOpen()) {
             unnamed = true;
+            lockInFlight(file.get());
             return true;
         }
         // The file system refuses unnamed files: fall back to a named one.
@@ -110,6 +132,7 @@ bool stagedCopy::openAuxiliary() {
             openat(folder.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (file.isOpen()) {
             tempName = name;
+            lockInFlight(file.get());
             return true;
         }
         if (errno != EEXIST) {
@@ -126,6 +149,7 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
     long long copied = 0;
     // Between two steps: how far the copy is, and whether it is to stop.
     auto stepTaken = [&] {
+        copiedBytes = copied;
         if (!progress) {
             return true;
         }
@@ -147,7 +171,8 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
             continue;
         }
         if (done == 0) {
-            return true; // the source is shorter than it was
+            stepTaken();
+            return true; // the source is shorter than it was: copyFrom tells
         }
         if (done > 0) {
             copied += done;
@@ -177,6 +202,7 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
             return fail(errno);
         }
         if (got == 0) {
+            stepTaken();
             return true;
         }
         for (ssize_t written = 0; written < got;) {
@@ -211,6 +237,16 @@ bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
     }
     if (!openAuxiliary() || !copyBytes(in.get(), status.st_size, progress)) {
         return false;
+    }
+    // A source cut short, grown or rewritten while it was copied would be
+    // installed as neither its old nor its new self.
+    struct stat after {};
+    if (fstat(in.get(), &after) != 0) {
+        return fail(errno);
+    }
+    if (copiedBytes != status.st_size || !sameContentState(status, after)) {
+        changed = true; // says it all: no system reason to give
+        return fail(QString());
     }
     // The permissions and the date travel with the copy, so that installing
     // the same add-on again finds the same date.
@@ -261,37 +297,49 @@ bool stagedCopy::nameAuxiliary() {
 }
 
 bool stagedCopy::replaceTarget() {
+    return renameInto(true);
+}
+
+bool stagedCopy::takeEmptyPlace() {
+    return renameInto(false);
+}
+
+// Renames the named copy to the target's name, over what is there only when
+// mayReplace. The copy stays locked through a second descriptor of the same
+// open file until it has its place, while the first one is closed before,
+// so that a late write error still shows.
+bool stagedCopy::renameInto(bool mayReplace) {
     if (!file.isOpen() || !nameAuxiliary()) {
         return false;
     }
-    if (file.reset() != 0) {
+    const fileDescriptor held(fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    if (!held.isOpen() || file.reset() != 0) {
         return fail(errno);
     }
-    if (renameat(folder.get(), tempName.c_str(), folder.get(), targetName.c_str()) != 0) {
+    int renamed = -1;
+#if defined(RENAME_NOREPLACE) || defined(RENAME_EXCL)
+    if (!mayReplace) {
+#ifdef RENAME_NOREPLACE
+        renamed = renameat2(folder.get(), tempName.c_str(), folder.get(), targetName.c_str(),
+                            RENAME_NOREPLACE);
+#else
+        renamed = renameatx_np(folder.get(), tempName.c_str(), folder.get(), targetName.c_str(),
+                               RENAME_EXCL);
+#endif
+        // A file system that cannot refuse to replace: the destination
+        // folder's lock keeps other passes away in the meantime.
+        if (renamed != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            return fail(errno);
+        }
+    }
+#endif
+    if (renamed != 0 &&
+        renameat(folder.get(), tempName.c_str(), folder.get(), targetName.c_str()) != 0) {
         return fail(errno);
     }
     tempName.clear();
     // The copy is in place; a folder that cannot be flushed only makes the
     // rename less sure to outlast a power cut, so it is no failure here.
     fsync(folder.get());
-    return true;
-}
-
-bool stagedCopy::swapWithFolder() {
-    if (!file.isOpen() || !nameAuxiliary()) {
-        return false;
-    }
-    if (file.reset() != 0) {
-        return fail(errno);
-    }
-    std::string moved;
-    const int error = swapIntoPlace(folder.get(), tempName, targetName, moved);
-    if (error != 0) {
-        return fail(error);
-    }
-    // tempName now names the folder, if anything: it is no longer ours to remove.
-    tempName.clear();
-    aside = QFile::decodeName(QByteArray::fromStdString(folderPath + "/" + moved));
-    fsync(folder.get()); // as in replaceTarget
     return true;
 }

@@ -24,12 +24,13 @@ struct copyProgress {
 // On Linux the copy is an unnamed file (O_TMPFILE) in the target's folder,
 // so that a pass killed during the copy leaves nothing; where that is
 // refused, and elsewhere, it is a file with an auxiliary name
-// (".installing-" and six letters or digits). It gets a name only once its
-// bytes, permissions and dates are flushed to disk, and takes the target's
-// place in one rename (or exchange, for a folder), after which the folder
-// is flushed too. Every failure keeps the system's own reason ("No space
-// left on device", "File too large"); a copy that does not take its place
-// leaves no auxiliary file.
+// (auxiliaryName). From the moment it exists until it has taken its place
+// it is locked (flock) and open, which tells every sweep of leftovers that
+// it is in flight. It gets a name only once its bytes, permissions and
+// dates are flushed to disk, and takes the target's place in one rename,
+// after which the folder is flushed too. Every failure keeps the system's
+// own reason ("No space left on device", "File too large"); a copy that
+// does not take its place leaves no auxiliary file.
 class stagedCopy {
 public:
     // target is an absolute path; nothing happens before copyFrom.
@@ -40,24 +41,27 @@ public:
     stagedCopy& operator=(const stagedCopy&) = delete;
 
     // Copies the regular file at source into the auxiliary file, with its
-    // permissions and dates (and on macOS its creation date), as many bytes
-    // as it held when opened, and flushes it to disk. False, with the
-    // reason in errorText(), when anything fails or progress is cancelled;
-    // a named auxiliary file is then removed. progress, when given, follows
-    // the bytes as they go over.
+    // permissions and dates (and on macOS its creation date), and flushes
+    // it to disk. False, with the reason in errorText(), when anything
+    // fails or progress is cancelled, and with sourceChanged() (and no
+    // reason) when the source changed while it was copied: its size or modification time at
+    // the end differ from those at the start, or fewer or more bytes came
+    // than it held; a named auxiliary file is then removed. progress, when
+    // given, follows the bytes as they go over.
     bool copyFrom(const QString& source, copyProgress* progress = nullptr);
     // Renames the copy over target (a file, a symbolic link or nothing) and
     // flushes the folder. False with the reason when it fails; target is
     // then as it was and no auxiliary file is left.
     bool replaceTarget();
-    // Puts the copy in the place of the folder at target (see swapIntoPlace)
-    // and flushes the folder; the folder is then at asidePath(), for the
-    // caller to remove. False with the reason when it fails; the folder is
-    // then at target as it was and no auxiliary file is left.
-    bool swapWithFolder();
+    // Renames the copy to target, where nothing is any more (the folder that
+    // stood there has gone to the Trash), never over anything that has come
+    // there meanwhile where the system can tell; then flushes the folder.
+    // False with the reason when it fails; no auxiliary file is left.
+    bool takeEmptyPlace();
 
     QString errorText() const { return failure; }
-    QString asidePath() const { return aside; }
+    // Whether copyFrom failed because the source changed under it.
+    bool sourceChanged() const { return changed; }
 
 private:
     bool fail(int error);
@@ -65,6 +69,7 @@ private:
     bool openAuxiliary();
     bool copyBytes(int source, long long size, copyProgress* progress);
     bool nameAuxiliary();
+    bool renameInto(bool mayReplace);
     void discard();
 
     auxiliaryKind kind;
@@ -75,6 +80,7 @@ private:
     fileDescriptor folder;
     fileDescriptor file;
     bool unnamed = false;
+    bool changed = false;
+    long long copiedBytes = 0;
     QString failure;
-    QString aside;
 };

@@ -1,17 +1,10 @@
 // The fixture of the tests of the install pass's parts (the check phase, the
 // copy phase, the sheets): a passFixture whose "_pref" names "Host:Add-ons",
-// over real services that count the one-second waits instead of waiting,
-// and the steps that these tests take. For GoogleTest executables only.
+// over real services, and the steps that these tests take. For GoogleTest
+// executables only.
 #pragma once
 #include "pass_fixture.h"
 #include <gtest/gtest.h>
-
-// Real services that count the one-second waits instead of waiting.
-class countingServices : public desktopServices {
-public:
-    int waits = 0;
-    void waitOneSecond() override { ++waits; }
-};
 
 class installFixture : public testing::Test {
 protected:
@@ -35,7 +28,7 @@ protected:
         return !sheets.sheets.empty() && sheets.last().texts.title == "Execution Finished.";
     }
 
-    countingServices services;
+    desktopServices services;
     passFixture files{services, "Host:Add-ons"};
     QTemporaryDir& root = files.root;
     const QString& items = files.items;

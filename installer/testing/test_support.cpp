@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -46,9 +47,10 @@ QByteArray readFile(const QString& path) {
 }
 
 void setFileDate(const QString& path, const QDateTime& date) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) ||
-        !file.setFileTime(date, QFileDevice::FileModificationTime)) {
+    const qint64 ms = date.toMSecsSinceEpoch();
+    const timespec times[2] = {
+        {0, UTIME_OMIT}, {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000}};
+    if (utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0) {
         failTest(QStringLiteral("cannot set the date of ") + path);
     }
 }
@@ -75,6 +77,8 @@ QStringList treeSnapshot(const QString& folder) {
             line += QStringLiteral(" link ") + info.symLinkTarget();
         } else if (info.isDir()) {
             line += QStringLiteral(" folder");
+        } else if (!info.isFile()) {
+            line += QStringLiteral(" other"); // a pipe is never opened: it would block
         } else {
             line += QStringLiteral(" file %1 ").arg(info.size()) +
                     QCryptographicHash::hash(readFile(info.filePath()), QCryptographicHash::Sha256)
@@ -159,6 +163,15 @@ void removeTree(const QString& folder) {
     if (rmdir(path.constData()) != 0) {
         failTest(QStringLiteral("cannot remove ") + folder);
     }
+}
+
+QString trashInfoPath(const QString& infoFile) {
+    for (const QByteArray& line : readFile(infoFile).split('\n')) {
+        if (line.startsWith("Path=")) {
+            return QUrl::fromPercentEncoding(line.mid(5));
+        }
+    }
+    return {};
 }
 
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder) {

@@ -22,7 +22,8 @@ QString testHome();
 void writeFile(const QString& path, const QByteArray& bytes);
 // The whole file at path, or an empty array when it cannot be read.
 QByteArray readFile(const QString& path);
-// Sets the modification time, the file date the installer compares on Linux.
+// Sets the modification time of a file or a folder, the date the installer
+// compares on Linux; dates after 1970.
 void setFileDate(const QString& path, const QDateTime& date);
 // The modification time of path.
 QDateTime fileDate(const QString& path);
@@ -30,8 +31,8 @@ QDateTime fileDate(const QString& path);
 QStringList folderEntries(const QString& folder);
 // Every item below folder, hidden ones too, in name order, one line each:
 // its relative path, kind, permissions, modification time, and for a file
-// its size and a hash of its bytes, for a link its target. Equal snapshots
-// mean nothing below folder changed.
+// its size and a hash of its bytes, for a link its target (a pipe or a
+// device is never opened). Equal snapshots mean nothing below folder changed.
 QStringList treeSnapshot(const QString& folder);
 // Writes bytes to a file whose path is given as bytes (a name that is not
 // UTF-8, say); its folder must exist.
@@ -43,6 +44,10 @@ void makeFolderChain(const QString& folder, const QStringList& names, const QByt
 // Removes folder and everything below it, by folder descriptors, however
 // deep; a missing folder is no failure.
 void removeTree(const QString& folder);
+// The path that the Trash's info file infoFile puts its item back at: its
+// Path= line, percent-decoded; relative for the Trash of a volume (then
+// relative to the volume's top folder). Empty when there is none.
+QString trashInfoPath(const QString& infoFile);
 // A settings file: an unused first string, then the destination subfolder.
 QByteArray prefBytes(const QByteArray& first, const QByteArray& subfolder);
 

@@ -22,13 +22,6 @@
         <source>Nothing can be started, as there is no destination folder. %1</source>
         <translation>Nothing can be started, as there is no destination folder. %1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be listed: their names are not valid UTF-8 or are too long.</source>
-        <translation>
-            <numerusform>%n file could not be listed: its name is not valid UTF-8 or is too long.</numerusform>
-            <numerusform>%n files could not be listed: their names are not valid UTF-8 or are too long.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>If it may, please push &quot;next&quot; button.</source>
         <translation>When you are ready, press &quot;Next&quot;.</translation>
@@ -160,6 +153,22 @@
         <source>Standard output could not be written: %1</source>
         <translation>Standard output could not be written: %1</translation>
     </message>
+    <message>
+        <source>Would replace the folder &quot;%1&quot;, moving it to the Trash.</source>
+        <translation>Would replace the folder &quot;%1&quot;, moving it to the Trash.</translation>
+    </message>
+    <message>
+        <source>Would not move &quot;%1&quot; to the Trash: %2</source>
+        <translation>Would not move &quot;%1&quot; to the Trash: %2</translation>
+    </message>
+    <message>
+        <source>Would not install &quot;%1&quot;: %2</source>
+        <translation>Would not install &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Replaced the folder &quot;%1&quot;; it was moved to the Trash.</source>
+        <translation>Replaced the folder &quot;%1&quot;; it was moved to the Trash.</translation>
+    </message>
 </context>
 <context>
     <name>commandOptions</name>
@@ -288,6 +297,30 @@
         <source>its folder could not be created.</source>
         <translation>its folder could not be created.</translation>
     </message>
+    <message>
+        <source>it changed while it was copied.</source>
+        <translation>it changed while it was copied.</translation>
+    </message>
+    <message>
+        <source>the folder in its place could not be moved to the Trash (%1).</source>
+        <translation>the folder in its place could not be moved to the Trash (%1).</translation>
+    </message>
+    <message>
+        <source>its path in the destination folder is longer than the system allows.</source>
+        <translation>its path in the destination folder is longer than the system allows.</translation>
+    </message>
+    <message>
+        <source>a Trash folder is in its place.</source>
+        <translation>a Trash folder is in its place.</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is not a folder.</source>
+        <translation>its folder &quot;%1&quot; is not a folder.</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is a Trash folder.</source>
+        <translation>its folder &quot;%1&quot; is a Trash folder.</translation>
+    </message>
 </context>
 <context>
     <name>installerSession</name>
@@ -330,6 +363,26 @@
     <message>
         <source>The settings file &quot;_pref&quot; cannot be used: %1</source>
         <translation>The settings file &quot;_pref&quot; cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>the home folder is unknown (HOME is empty or unset).</source>
+        <translation>the home folder is unknown (HOME is empty or unset).</translation>
+    </message>
+    <message>
+        <source>the home folder &quot;%1&quot; is not an absolute path.</source>
+        <translation>the home folder &quot;%1&quot; is not an absolute path.</translation>
+    </message>
+    <message>
+        <source>the home folder &quot;%1&quot; is not a folder.</source>
+        <translation>the home folder &quot;%1&quot; is not a folder.</translation>
+    </message>
+    <message>
+        <source>There is no destination folder: %1</source>
+        <translation>There is no destination folder: %1</translation>
+    </message>
+    <message>
+        <source>Waiting for another pass on the destination folder to end…</source>
+        <translation>Waiting until another installer is done with the destination folder…</translation>
     </message>
 </context>
 <context>
@@ -437,6 +490,44 @@
         <source>Failed:</source>
         <translation>Failed:</translation>
     </message>
+    <message>
+        <source>Replace; the folder goes to the Trash</source>
+        <translation>Replace; the folder goes to the Trash</translation>
+    </message>
+    <message>
+        <source>Fails: %1</source>
+        <translation>Fails: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a line of counts, then one more sentence</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n will fail.</source>
+        <translation>
+            <numerusform>%n will fail.</numerusform>
+            <numerusform>%n will fail.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replaced, the folder in the way moved to the Trash:</source>
+        <translation>Replaced, the folder in the way moved to the Trash:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be listed: their names are not valid UTF-8 or are too long.</source>
+        <translation>
+            <numerusform>%n file could not be listed: its name is not valid UTF-8 or is too long.</numerusform>
+            <numerusform>%n files could not be listed: their names are not valid UTF-8 or are too long.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) in the way were moved to the Trash.</source>
+        <translation>
+            <numerusform>%n folder in the way was moved to the Trash.</numerusform>
+            <numerusform>%n folders in the way were moved to the Trash.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>passSheets</name>
@@ -501,6 +592,26 @@
             <numerusform>And %n more: see the details.</numerusform>
             <numerusform>And %n more: see the details.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The installed copy is newer.</source>
+        <translation>The installed copy is newer.</translation>
+    </message>
+    <message>
+        <source>The offered copy is newer.</source>
+        <translation>The offered copy is newer.</translation>
+    </message>
+    <message>
+        <source>Both copies have the same date.</source>
+        <translation>Both copies have the same date.</translation>
+    </message>
+    <message>
+        <source>Which copy is newer is not known.</source>
+        <translation>Which copy is newer is not known.</translation>
+    </message>
+    <message>
+        <source>The installed copy is a folder: replacing moves it to the Trash.</source>
+        <translation>The installed copy is a folder: replacing moves it to the Trash.</translation>
     </message>
 </context>
 <context>

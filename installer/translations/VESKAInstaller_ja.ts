@@ -77,12 +77,6 @@
         <source>Nothing can be started, as there is no destination folder. %1</source>
         <translation>インストール先フォルダがないため、何も始められません。%1</translation>
     </message>
-    <message numerus="yes">
-        <source>%n file(s) could not be listed: their names are not valid UTF-8 or are too long.</source>
-        <translation>
-            <numerusform>%n 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>commandLine</name>
@@ -149,6 +143,22 @@
     <message>
         <source>Try &quot;VESKAInstaller --help&quot;.</source>
         <translation>「VESKAInstaller --help」で使い方を表示します。</translation>
+    </message>
+    <message>
+        <source>Would replace the folder &quot;%1&quot;, moving it to the Trash.</source>
+        <translation>フォルダ「%1」をゴミ箱に移して置き換えます。</translation>
+    </message>
+    <message>
+        <source>Would not move &quot;%1&quot; to the Trash: %2</source>
+        <translation>「%1」はゴミ箱に移しません: %2</translation>
+    </message>
+    <message>
+        <source>Would not install &quot;%1&quot;: %2</source>
+        <translation>「%1」はインストールしません: %2</translation>
+    </message>
+    <message>
+        <source>Replaced the folder &quot;%1&quot;; it was moved to the Trash.</source>
+        <translation>フォルダ「%1」を置き換えました。フォルダはゴミ箱に移しました。</translation>
     </message>
     <message>
         <source>The installer item folder &quot;Installer Item&quot; was not found. It was looked for at: %1</source>
@@ -286,6 +296,30 @@
         <source>its folder could not be created.</source>
         <translation>フォルダを作れませんでした。</translation>
     </message>
+    <message>
+        <source>it changed while it was copied.</source>
+        <translation>コピーしている間にファイルが変わりました。</translation>
+    </message>
+    <message>
+        <source>the folder in its place could not be moved to the Trash (%1).</source>
+        <translation>その場所にあるフォルダをゴミ箱に移せませんでした（%1）。</translation>
+    </message>
+    <message>
+        <source>its path in the destination folder is longer than the system allows.</source>
+        <translation>インストール先フォルダでのパスがシステムの上限より長くなります。</translation>
+    </message>
+    <message>
+        <source>a Trash folder is in its place.</source>
+        <translation>その場所にゴミ箱のフォルダがあります。</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is not a folder.</source>
+        <translation>「%1」がフォルダではありません。</translation>
+    </message>
+    <message>
+        <source>its folder &quot;%1&quot; is a Trash folder.</source>
+        <translation>フォルダ「%1」がゴミ箱のフォルダです。</translation>
+    </message>
 </context>
 <context>
     <name>installerSession</name>
@@ -324,6 +358,26 @@
     <message>
         <source>its destination folder names no folder below &quot;Application Support&quot;.</source>
         <translation>インストール先フォルダが「Application Support」の下のフォルダを指していません。</translation>
+    </message>
+    <message>
+        <source>the home folder is unknown (HOME is empty or unset).</source>
+        <translation>ホームフォルダがわかりません（HOME が空か、設定されていません）。</translation>
+    </message>
+    <message>
+        <source>the home folder &quot;%1&quot; is not an absolute path.</source>
+        <translation>ホームフォルダ「%1」が絶対パスではありません。</translation>
+    </message>
+    <message>
+        <source>the home folder &quot;%1&quot; is not a folder.</source>
+        <translation>ホームフォルダ「%1」がフォルダではありません。</translation>
+    </message>
+    <message>
+        <source>There is no destination folder: %1</source>
+        <translation>インストール先フォルダがありません: %1</translation>
+    </message>
+    <message>
+        <source>Waiting for another pass on the destination folder to end…</source>
+        <translation>インストール先フォルダでの別の処理が終わるのを待っています…</translation>
     </message>
     <message>
         <source>it cannot be read at %1.</source>
@@ -435,6 +489,41 @@
         <source>Failed:</source>
         <translation>失敗したもの:</translation>
     </message>
+    <message>
+        <source>Replace; the folder goes to the Trash</source>
+        <translation>置き換える（フォルダはゴミ箱へ）</translation>
+    </message>
+    <message>
+        <source>Fails: %1</source>
+        <translation>失敗: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n will fail.</source>
+        <translation>
+            <numerusform>%n 件は失敗します。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replaced, the folder in the way moved to the Trash:</source>
+        <translation>置き換えたもの（フォルダはゴミ箱へ）:</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a line of counts, then one more sentence</comment>
+        <translation>%1%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n file(s) could not be listed: their names are not valid UTF-8 or are too long.</source>
+        <translation>
+            <numerusform>%n 個のファイルを一覧に表示できませんでした。名前が正しい UTF-8 でないか、長すぎます。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folder(s) in the way were moved to the Trash.</source>
+        <translation>
+            <numerusform>置き換えた %n 個のフォルダをゴミ箱に移しました。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>passSheets</name>
@@ -485,6 +574,26 @@
     <message>
         <source>Some files could not be moved to the Trash.</source>
         <translation>ゴミ箱に移せなかったファイルがあります。</translation>
+    </message>
+    <message>
+        <source>The installed copy is newer.</source>
+        <translation>インストール済みのもののほうが新しい版です。</translation>
+    </message>
+    <message>
+        <source>The offered copy is newer.</source>
+        <translation>インストールするもののほうが新しい版です。</translation>
+    </message>
+    <message>
+        <source>Both copies have the same date.</source>
+        <translation>どちらも同じ日付です。</translation>
+    </message>
+    <message>
+        <source>Which copy is newer is not known.</source>
+        <translation>どちらが新しいかはわかりません。</translation>
+    </message>
+    <message>
+        <source>The installed copy is a folder: replacing moves it to the Trash.</source>
+        <translation>インストール済みのものはフォルダです。置き換えるとゴミ箱に移します。</translation>
     </message>
     <message numerus="yes">
         <source>%n add-on(s) were moved to the Trash.</source>

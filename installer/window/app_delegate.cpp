@@ -134,6 +134,8 @@ void VESKAInstallerAppDelegate::connectControls() {
             [this](const QString& text) { showDestPath(text); });
     connect(&session, &installerSession::copyBegun, this,
             &VESKAInstallerAppDelegate::showCopyBegun);
+    connect(&session, &installerSession::passWaiting, this,
+            &VESKAInstallerAppDelegate::showPassWaiting);
     connect(&progressTimer, &QTimer::timeout, this, [this] { showCopyProgress(); });
     connect(&session, &installerSession::passEnded, this, [this] { showPassEnded(); });
     connect(&session, &installerSession::passStopped, this, [this] {
@@ -187,9 +189,16 @@ void VESKAInstallerAppDelegate::selectKind(QObject*) {
 
 void VESKAInstallerAppDelegate::selectPlace(const QButtonGroup* sender) {
     const qint64 row = selectedRow(sender);
-    if (row == 0) {
+    if (row != 0 && row != 1) {
+        return;
+    }
+    // The place shown chosen again reads it again and keeps the ticks.
+    const QString folder = row == 0 ? session.installerItemFolder() : session.destFullPath;
+    if (folder == listCntl->filledFolder()) {
+        listCntl->reloadAddons();
+    } else if (row == 0) {
         listCntl->getInstallerItem();
-    } else if (row == 1) {
+    } else {
         listCntl->getUninstallerItem(session.destFullPath);
     }
 }
@@ -269,9 +278,18 @@ void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, con
     // %v is the bar's own: the add-ons done.
     ui->addonProgressBar->setFormat(tr("%v of %n add-on(s)", nullptr, static_cast<int>(total)));
     setFieldText(ui->copyNameLabel, tr("Copying \"%1\"…").arg(name));
+    ui->addonProgressBar->show();
     ui->byteProgressBar->hide();
     ui->progressPanel->show();
     progressTimer.start();
+}
+
+void VESKAInstallerAppDelegate::showPassWaiting(const QString& text) {
+    showPassControls();
+    setFieldText(ui->copyNameLabel, text);
+    ui->addonProgressBar->hide();
+    ui->byteProgressBar->hide();
+    ui->progressPanel->show();
 }
 
 void VESKAInstallerAppDelegate::showCopyProgress() {
@@ -298,9 +316,9 @@ void VESKAInstallerAppDelegate::showPassEnded() {
     progressTimer.stop();
     ui->progressPanel->hide();
     // The trashed add-ons are gone from the destination folder; the list
-    // shows what is left there.
+    // shows what is left there, ticked as the user left it.
     if (session.account.kind == passKind::uninstall && !terminating) {
-        listCntl->getUninstallerItem(session.destFullPath);
+        listCntl->reloadAddons();
     }
     showPassControls();
     planTimer.start();
@@ -321,7 +339,8 @@ void VESKAInstallerAppDelegate::showPlan() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(plan.entries.size()));
     for (const planEntry& entry : plan.entries) {
-        rows << new QTreeWidgetItem({entry.name, passReport::actionName(entry.action)});
+        rows << new QTreeWidgetItem(
+            {entry.name, passReport::actionName(entry.action, entry.reason)});
     }
     ui->planList->clear();
     ui->planList->addTopLevelItems(rows);
@@ -357,11 +376,7 @@ void VESKAInstallerAppDelegate::pageMove() {
 
 void VESKAInstallerAppDelegate::showUnlistedCount() {
     const qint64 unlisted = listCntl->getUnlistedCount();
-    setFieldText(ui->unlistedLine,
-                 unlisted == 0 ? QString()
-                               : tr("%n file(s) could not be listed: their names are not valid "
-                                    "UTF-8 or are too long.",
-                                    nullptr, static_cast<int>(unlisted)));
+    setFieldText(ui->unlistedLine, passReport::unlistedLine(unlisted));
     ui->unlistedLine->setVisible(unlisted > 0);
 }
 

@@ -78,7 +78,9 @@ public:
     // instMatrix; any row but 0 and 1 changes nothing.
     void selectKind(QObject* sender);
     // The place switch: row 0 of sender fills the list from the installer
-    // item folder, row 1 from destFullPath, any other row does nothing.
+    // item folder, row 1 from destFullPath, every add-on ticked; the place
+    // the list shows chosen again reads it again keeping the ticks
+    // (reloadAddons); any other row does nothing.
     void selectPlace(const QButtonGroup* sender);
     // Opens the option sheet on the row of the session's instKind.
     void selectOption(QObject* sender);
@@ -128,6 +130,7 @@ private:
     void connectControls();
     bool windowKeyPressed(int key);
     void showPassControls();
+    void showPassWaiting(const QString& text);
     void showCopyBegun(qint64 position, qint64 total, const QString& name);
     void showCopyProgress();
     void showPassEnded();

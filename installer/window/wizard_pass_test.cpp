@@ -2,12 +2,14 @@
 // plan on the last page, the progress of a copy held up on purpose while
 // the window goes on answering, the end notice's account, and quitting in
 // the middle of a copy.
+#include "pass_lock.h"
 #include "pass_plan.h"
 #include "pass_report.h"
 #include "test_main.h"
 #include "test_support.h"
 #include "wizard_driver.h"
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,8 +29,8 @@ const QDateTime offered(QDate(2024, 2, 3), QTime(4, 5));
 // go on, or the pass is stopped, and then copies for real.
 class heldCopyServices : public desktopServices {
 public:
-    bool replaceWithCopy(const QString& source, const QString& target, QString* reason,
-                         copyProgress* progress) override {
+    replaceOutcome replaceWithCopy(const QString& source, const QString& target, QString* reason,
+                                   copyProgress* progress) override {
         if (progress && target.endsWith('/' + heldName)) {
             progress->total = heldBytes;
             progress->copied = heldBytes / 2;
@@ -71,6 +73,9 @@ private slots:
     void windowAnswersDuringASlowCopy();
     void quitDuringACopy_data();
     void quitDuringACopy();
+    void planSaysFolderAndFailure();
+    void waitsForAnotherPass_data();
+    void waitsForAnotherPass();
 
 private:
     // The plan list as "name: action" lines.
@@ -287,6 +292,80 @@ void wizardPassTest::quitDuringACopy() {
     QCOMPARE(readFile(destination() + "beta"), "beta 2");
     answerSheet("defaultButton");
     QVERIFY(!openSheet());
+}
+
+// Shows that the plan says which folder goes to the Trash and which add-on
+// will fail, and why, as the pass then does.
+void wizardPassTest::planSaysFolderAndFailure() {
+    writeFile(destination() + "alpha/notes", "the user's");
+    setFileDate(destination() + "alpha", offered.addDays(-1));
+    writeFile(destination() + "Sub", "a file where the folder goes");
+    launch();
+    goToPage(2);
+    QCOMPARE(planRows(),
+             QStringList({"Sub/gamma: Fails: its folder \"Sub\" is not a folder.",
+                          "alpha: Replace; the folder goes to the Trash", "beta: Install (new)"}));
+    QCOMPARE(control<QLabel>("planCounts")->text(),
+             "To install: 1, to replace: 1, to keep: 0, to ask: 0. 1 will fail.");
+    click("instButton");
+    waitForPassEnd();
+    QMessageBox* notice = openSheet();
+    QVERIFY(notice);
+    QCOMPARE(notice->informativeText(),
+             "Push Done Button to Terminate This Application.\n\n"
+             "Installed: 1, replaced: 1, kept: 0, failed: 1. 1 folder(s) in the way were moved to "
+             "the Trash.\nCould not install \"Sub/gamma\": its folder \"Sub\" is not a folder.");
+    QCOMPARE(readFile(testHome() + "/.local/share/Trash/files/alpha/notes"), "the user's");
+    answerSheet("defaultButton");
+}
+
+void wizardPassTest::waitsForAnotherPass_data() {
+    QTest::addColumn<bool>("quit"); // Done and Quit while it waits, or let it go on
+
+    QTest::newRow("goes on") << false;
+    QTest::newRow("quit") << true;
+}
+
+// Shows that while another pass holds the destination folder the last page
+// says that this one waits, with nothing but Done taking input and nothing
+// changed; that it goes on once the folder is free; and that Done and Quit
+// end it while it waits, with nothing changed.
+void wizardPassTest::waitsForAnotherPass() {
+    QFETCH(bool, quit);
+    QVERIFY(QDir().mkpath(destination()));
+    passLock other;
+    QCOMPARE(other.tryTake(destination()), passLock::result::taken);
+    launch();
+    goToPage(2);
+    click("instButton");
+    QVERIFY(control<QWidget>("progressPanel")->isVisible());
+    QCOMPARE(control<QLabel>("copyNameLabel")->text(),
+             "Waiting for another pass on the destination folder to end…");
+    QVERIFY(!control<QWidget>("addonProgressBar")->isVisible());
+    for (const char* name : {"instButton", "optionButton", "prevButton", "nextButton"}) {
+        QVERIFY2(!control<QPushButton>(name)->isEnabled(), name);
+    }
+    QVERIFY(control<QPushButton>("doneButton")->isEnabled());
+    QTest::qWait(250);
+    QCOMPARE(folderEntries(destination()), QStringList());
+    if (quit) {
+        click("doneButton");
+        QCOMPARE(openSheet()->text(), "Application did not finish. really quit?");
+        answerSheet("defaultButton");
+        QVERIFY(runEventsUntilOtherThread([this] { return terminated->size() == 1; }));
+        QVERIFY(!delegate->session.passRunning());
+        QVERIFY(!delegate->session.finFlg);
+        other.release();
+        QTest::qWait(250);
+        QCOMPARE(folderEntries(destination()), QStringList());
+        return;
+    }
+    other.release();
+    waitForPassEnd();
+    QVERIFY(delegate->session.finFlg);
+    QCOMPARE(openSheet()->text(), "Execution Finished.");
+    QCOMPARE(folderEntries(destination()), QStringList({"Sub", "alpha", "beta"}));
+    answerSheet("defaultButton");
 }
 
 INSTALLER_QTEST_MAIN(wizardPassTest)

@@ -81,7 +81,8 @@ void wizardQtTranslationTest::sheetsAreJapanese() {
     QVERIFY2(
         openSheet()->informativeText().endsWith("アドオン: alpha\n"
                                                 "インストール済みのものの日付: 2024/06/07 8:09\n"
-                                                "インストールするものの日付: 2024/05/06 7:08"),
+                                                "インストールするものの日付: 2024/05/06 7:08\n"
+                                                "インストール済みのもののほうが新しい版です。"),
         qPrintable(openSheet()->informativeText()));
     answerSheet("defaultButton");
     waitForPassEnd();

@@ -60,6 +60,7 @@ private slots:
     void keyboardMovesPages();
     void kindSwitchRefillsList();
     void kindToggledByAssistiveTool();
+    void sameKindKeepsTicks();
     void optionSheet_data();
     void optionSheet();
     void replaceQuestion_data();
@@ -74,6 +75,7 @@ private slots:
     void unusableSettingsFile();
     void longDestinationIsElided();
     void englishPluralForms();
+    void unusableHomeFolder();
     void translation_data();
     void translation();
     void tabLeavesTheList();
@@ -236,6 +238,27 @@ void wizardTest::kindToggledByAssistiveTool() {
     QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "alpha", "beta"}));
 }
 
+// Shows that choosing the kind the list shows again reads its folder again
+// and keeps what the user unticked, while another kind in between ticks
+// everything again.
+void wizardTest::sameKindKeepsTicks() {
+    writeFile(destination() + "one", "x");
+    writeFile(destination() + "two", "x");
+    launch();
+    delegate->listCntl->setAddonEnbl(1, "0");
+    chooseKind(0);
+    QCOMPARE(tickedNames(), QStringList({"Sub/gamma", "beta"}));
+    chooseKind(1);
+    delegate->listCntl->setAddonEnbl(0, "0");
+    writeFile(destination() + "three", "x");
+    chooseKind(1);
+    QCOMPARE(delegate->listCntl->getAddonCount(), 3);
+    QCOMPARE(tickedNames(), QStringList({"three", "two"}));
+    chooseKind(0);
+    chooseKind(1);
+    QCOMPARE(tickedNames(), QStringList({"one", "three", "two"}));
+}
+
 void wizardTest::optionSheet_data() {
     QTest::addColumn<QString>("pick");
     QTest::addColumn<QString>("close"); // ok, cancel, escape, return, closeBox
@@ -325,11 +348,13 @@ void wizardTest::replaceQuestion() {
     QMessageBox* box = openSheet();
     QVERIFY(box);
     QCOMPARE(box->text(), "Same name new version exists. Replace it?");
-    // The message, then which add-on and its two dates, in the locale's form.
+    // The message, then which add-on and its two dates, in the locale's
+    // form, and which copy is newer.
     QCOMPARE(box->informativeText(), "If select replace, old one replace the new one.\n\n"
                                      "Add-on: alpha\n"
                                      "Installed copy dated: 7 Jun 2024 08:09:00\n"
-                                     "Offered copy dated: 8 May 2024 08:09:00");
+                                     "Offered copy dated: 8 May 2024 08:09:00\n"
+                                     "The installed copy is newer.");
     QCOMPARE(box->findChild<QPushButton*>("defaultButton")->text(), "Don't Replace");
     QCOMPARE(box->findChild<QPushButton*>("otherButton")->text(), "Replace");
     QVERIFY(!box->findChild<QPushButton*>("alternateButton"));
@@ -405,9 +430,12 @@ void wizardTest::uninstallThroughWindow() {
     const QString trash = testHome() + "/.local/share/Trash/files/";
     QCOMPARE(readFile(trash + "say \"hi\""), "q");
     QCOMPARE(readFile(trash + "gamma"), "g");
-    // Read again, the list holds what is left, and the plan follows it.
-    QCOMPARE(tickedNames(), QStringList({"alpha"}));
-    QCOMPARE(control<QLabel>("planCounts")->text(), "To move to the Trash: 1.");
+    // Read again, the list holds what is left, alpha still unticked as the
+    // user left it, and the plan follows it.
+    QCOMPARE(delegate->listCntl->getAddonCount(), 1);
+    QCOMPARE(delegate->listCntl->getAddonName(0), "alpha");
+    QCOMPARE(tickedNames(), QStringList());
+    QCOMPARE(control<QLabel>("planCounts")->text(), "To move to the Trash: 0.");
     answerSheet("defaultButton");
     QVERIFY(!openSheet());
 }
@@ -525,7 +553,7 @@ void wizardTest::manyFailuresFitTheScreen() {
     // Three add-ons installed under their heading, then the failures under theirs.
     QCOMPARE(notice->detailedText().split('\n').size(), 65);
     QVERIFY(notice->detailedText().endsWith(
-        "Could not install \"Many/tool59\": its folder could not be created."));
+        "Could not install \"Many/tool59\": its folder \"Many\" is not a folder."));
     auto* ok = notice->findChild<QPushButton*>("defaultButton");
     const QRect okOnScreen(ok->mapToGlobal(QPoint(0, 0)), ok->size());
     QVERIFY2(notice->screen()->availableGeometry().contains(okOnScreen),
@@ -652,6 +680,27 @@ void wizardTest::englishPluralForms() {
     QCOMPARE(line->text(),
              "2 files could not be listed: their names are not valid UTF-8 or are too long.");
     QCoreApplication::removeTranslator(&english);
+}
+
+// Shows that an empty HOME leaves no destination folder: the field says why
+// in one line and the start button stays disabled; nothing is made at the
+// root.
+void wizardTest::unusableHomeFolder() {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "");
+    launch();
+    qputenv("HOME", home);
+    QVERIFY(delegate->session.destFullPath.isEmpty());
+    QCOMPARE(control<pathField>("destPathField")->path(), "");
+    QCOMPARE(control<QLabel>("prefProblemLine")->text(),
+             "There is no destination folder: the home folder is unknown (HOME is empty or "
+             "unset).");
+    goToPage(2);
+    QVERIFY(!control<QPushButton>("instButton")->isEnabled());
+    delegate->beginInstall(nullptr);
+    settle();
+    QVERIFY(!openSheet());
+    QVERIFY(!QFileInfo::exists("/Library/Application Support/VESKA"));
 }
 
 void wizardTest::translation_data() {
