@@ -244,4 +244,45 @@ INSTANTIATE_TEST_SUITE_P(Table, BrowserStyles,
                          testing::Values("Shift-JIS", "EUC", "JIS", "UTF-8", "utf8", "Shift_JIS",
                                          "EUC-JP", "latin1", "", "utf-8\"><B>"));
 
+// A field with ESC, SO and SI in it, written over an earlier page: the new page
+// shows it as text, closing tags and the next cell intact, where those bytes
+// switch nothing; in ISO-2022-JP, whose reader would take them as its own
+// escapes and show the rest of the page as kanji, there is no new page and the
+// earlier one stays.
+struct escapeCase {
+    const char* encode;
+    std::vector<std::string> cells; // the texts the browser shows, header first
+};
+
+void PrintTo(const escapeCase& row, std::ostream* out) {
+    *out << row.encode;
+}
+
+class BrowserEscapes : public BrowserTest, public testing::WithParamInterface<escapeCase> {};
+
+TEST_P(BrowserEscapes, ShowAsTextOrLeaveTheEarlierPage) {
+    const std::string page = folder / "page.html";
+    ASSERT_EQ(0, plindar_test::runPlindar({page, GetParam().encode}, "h\nearlier\n").exitStatus);
+    const std::optional<std::string> earlier = plindar_test::readFile(page);
+    ASSERT_TRUE(earlier);
+
+    const std::vector<domCell> cells = browse("h\na\x1B$B,b\x0E,c\x0F\n", {GetParam().encode});
+    std::vector<std::string> texts;
+    for (const domCell& cell : cells) {
+        texts.push_back(plindar_test::textOf(cell.inner));
+    }
+    EXPECT_EQ(GetParam().cells, texts);
+    if (GetParam().cells.back() == "earlier") {
+        EXPECT_EQ(earlier, plindar_test::readFile(page));
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, BrowserEscapes, testing::Values(
+    escapeCase{"UTF-8",     {"h", "a\x1B$B", "b\x0E", "c\x0F"}},
+    escapeCase{"Shift-JIS", {"h", "a\x1B$B", "b\x0E", "c\x0F"}},
+    escapeCase{"EUC",       {"h", "a\x1B$B", "b\x0E", "c\x0F"}},
+    escapeCase{"JIS",       {"h", "earlier"}}));
+// clang-format on
+
 } // namespace

@@ -181,6 +181,13 @@ bool encodingSink::put(std::string_view bytes) {
     if (encoding == outputEncoding::utf8) {
         return out.put(bytes) || fail(result::sinkFailed);
     }
+    // ESC, SO and SI switch an ISO-2022-JP reader's character set: written as
+    // they are, they would make it read the rest of the page as other text. They
+    // stand for nothing else in UTF-8, so a look at the bytes finds them.
+    if (encoding == outputEncoding::iso2022Jp &&
+        bytes.find_first_of(std::string_view("\x1B\x0E\x0F", 3)) != std::string_view::npos) {
+        return fail(result::unconvertible);
+    }
     if (!pending.empty() && !completePending(bytes)) {
         return false;
     }

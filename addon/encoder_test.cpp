@@ -163,16 +163,29 @@ INSTANTIATE_TEST_SUITE_P(Table, EncoderBytes, testing::Values(
     bytesCase{euc,  "\xC2\x80",              refused},
     bytesCase{euc,  "\xC2\x9F",              refused},
     bytesCase{euc,  "\xC2\xA2",              "\xA1\xF1"},
-    bytesCase{sjis, "\xC2\x80",              refused}));
+    bytesCase{sjis, "\xC2\x80",              refused},
+    // ESC, SO and SI would switch an ISO-2022-JP reader's character set; the
+    // other encodings have no such switch and keep them.
+    bytesCase{jis,  "a\x1B$Bb",              refused},
+    bytesCase{jis,  "\x1B",                  refused},
+    bytesCase{jis,  "a\x0E" "b",             refused},
+    bytesCase{jis,  "\x0F" "a",              refused},
+    bytesCase{jis,  "あ\x1B(B",              refused},
+    bytesCase{jis,  "\x01\x1A\x1C\x7F",      "\x01\x1A\x1C\x7F"},
+    bytesCase{sjis, "a\x1B$B\x0E\x0F",        "a\x1B$B\x0E\x0F"},
+    bytesCase{euc,  "a\x1B$B\x0E\x0F",        "a\x1B$B\x0E\x0F"},
+    bytesCase{utf8, "a\x1B$B\x0E\x0F",        "a\x1B$B\x0E\x0F"}));
 // clang-format on
 
 // Text that mixes every kind of run: markup, kana, kanji, JIS X 0201 Roman, control
-// characters, line feeds inside and outside the non-ASCII stretches.
-std::string mixedText() {
+// characters, line feeds inside and outside the non-ASCII stretches; the ESC
+// bytes, which ISO-2022-JP refuses, only for the other encodings.
+std::string mixedText(outputEncoding encoding) {
+    const std::string escape = encoding == outputEncoding::iso2022Jp ? "" : "\x1B";
     std::string text;
     for (int k = 0; k < 300; ++k) {
         text += "<TD NOWRAP>りんご,青森県産 \"ふじ\"</TD>\n";
-        text += "<TD>¥120 ‾ price\r\n\x1B$B not an escape\x1B(B\t〜";
+        text += "<TD>¥120 ‾ price\r\n" + escape + "$B not an escape" + escape + "(B\t〜";
         text += std::string(k % 7, 'x') + "漢字\n\n";
         text += "ascii only line " + std::to_string(k) + "\n";
         text += "¥\v¥\f‖end";
@@ -183,7 +196,7 @@ std::string mixedText() {
 class EncoderStreaming : public testing::TestWithParam<outputEncoding> {};
 
 TEST_P(EncoderStreaming, GivesTheBytesOfAWholeConversionInAnyChunks) {
-    const std::string text = mixedText();
+    const std::string text = mixedText(GetParam());
     const std::optional<std::string> whole = reference::convertWhole(text, GetParam());
     ASSERT_TRUE(whole);
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5},
@@ -195,7 +208,7 @@ TEST_P(EncoderStreaming, GivesTheBytesOfAWholeConversionInAnyChunks) {
 INSTANTIATE_TEST_SUITE_P(Japanese, EncoderStreaming, testing::Values(sjis, euc, jis));
 
 TEST(EncoderStreaming, JisIsBackInAsciiBeforeEveryLineFeedAndAtTheEnd) {
-    const std::optional<std::string> converted = convertStreamed(mixedText(), jis, 7);
+    const std::optional<std::string> converted = convertStreamed(mixedText(jis), jis, 7);
     ASSERT_TRUE(converted);
     bool ascii = true;
     int lineFeeds = 0;

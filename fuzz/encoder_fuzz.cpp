@@ -32,7 +32,8 @@ void appendUtf8(std::string& out, char32_t c) {
 
 // Two input bytes make one character, mostly from the ranges a Japanese table
 // covers (ASCII and line feeds, kana and punctuation, kanji, full-width forms),
-// sometimes any character of the basic plane; surrogates and ESC are skipped.
+// sometimes any character of the basic plane; surrogates are skipped. ESC, SO
+// and SI come from the ASCII range, so ISO-2022-JP's refusal of them is met too.
 std::string textFrom(std::string_view bytes) {
     std::string text;
     for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
@@ -53,8 +54,7 @@ std::string textFrom(std::string_view bytes) {
             c = v & 0xFF ? 0xFF00 + (v & 0xEF) : (v & 0x3FFF) * 4;
             break;
         }
-        // An ESC of the text's own would read as an escape sequence in ISO-2022-JP.
-        if ((c >= 0xD800 && c < 0xE000) || c == 0x1B) {
+        if (c >= 0xD800 && c < 0xE000) {
             continue;
         }
         appendUtf8(text, c);

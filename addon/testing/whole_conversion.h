@@ -52,14 +52,18 @@ inline std::string utf8Of(char32_t c) {
 
 // True when the encoder refuses the character in the encoding although the C
 // library's converter would take it: the tag characters U+E0000..U+E007F in the
-// Japanese encodings, and the C1 controls U+0080..U+009F in EUC-JP.
+// Japanese encodings, the C1 controls U+0080..U+009F in EUC-JP, and ESC, SO and
+// SI in ISO-2022-JP.
 inline bool refusedAlthoughConvertible(char32_t c, plindar_core::outputEncoding encoding) {
-    if (encoding == plindar_core::outputEncoding::utf8) {
+    using plindar_core::outputEncoding;
+    if (encoding == outputEncoding::utf8) {
         return false;
     }
     const bool tag = c >= 0xE0000 && c <= 0xE007F;
     const bool c1 = c >= 0x80 && c <= 0x9F;
-    return tag || (c1 && encoding == plindar_core::outputEncoding::eucJp);
+    const bool shift = c == 0x1B || c == 0x0E || c == 0x0F;
+    return tag || (c1 && encoding == outputEncoding::eucJp) ||
+           (shift && encoding == outputEncoding::iso2022Jp);
 }
 
 // The whole text in the encoding; std::nullopt when a character has no form in
