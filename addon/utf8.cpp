@@ -20,8 +20,7 @@ std::size_t unfinishedTail(std::string_view bytes) {
         if ((byte & 0xC0) == 0x80) {
             continue; // a continuation byte: the character began earlier
         }
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > k ? k : 0;
+        return sequenceLength(byte) > k ? k : 0;
     }
     return 0;
 }

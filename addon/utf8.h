@@ -18,6 +18,12 @@ bool isValidUtf8(std::string_view bytes);
 // parts, and text that is not falls into at least one part that is not.
 std::size_t unfinishedTail(std::string_view bytes);
 
+// The length of the UTF-8 sequence that the byte begins: 1 for ASCII, and also
+// for a byte that begins none, which then fails the check as a character of its own.
+constexpr std::size_t sequenceLength(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // The text without one leading byte-order mark (EF BB BF); unchanged when it has none.
 std::string_view dropByteOrderMark(std::string_view text);
 
