@@ -1,19 +1,19 @@
-// Before and after a change: bench/run --sets japanese-10
-// Strict conversion through the C library's iconv, streamed: one handle, one
-// shift state, fed the document chunk by chunk.
+// Before and after a change: bench/run --sets japanese-1k,japanese-100
+// Strict conversion, streamed: each character's bytes looked up in a table that
+// iconv fills as characters are met, one shift state carried from piece to piece.
 //
-// Runs of ASCII skip iconv where the result is provably the same bytes: CP932
-// and EUC-JP map every ASCII byte to itself and keep no state. ISO-2022-JP does
-// keep a state (ASCII, JIS X 0201 Roman, JIS X 0208), and the C library returns
-// to ASCII before every line feed, so there ASCII is passed straight through
-// only from the start of the document or after a line feed that went through
-// iconv; everything else goes through iconv, which then writes exactly the
-// escapes it would have written over the whole document at once.
+// Runs of ASCII in the initial shift state are copied as they are: CP932 and
+// EUC-JP map every ASCII byte to itself and keep no state, and ISO-2022-JP in
+// ASCII writes ASCII as itself and stays there. ESC, SO and SI leave the runs in
+// ISO-2022-JP, where the table refuses them. In any other shift state ASCII goes
+// through the table too, which writes the escape back to ASCII that iconv writes.
 #include "encoder.h"
+
+#include "character_table.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -23,62 +23,81 @@ namespace {
 
 constexpr std::size_t bufferSize = std::size_t{256} << 10;
 
-// How many bytes at the start are ASCII.
-std::size_t asciiPrefixLength(std::string_view bytes) {
+constexpr std::uint64_t everyByte(unsigned char b) {
+    return 0x0101010101010101ULL * b;
+}
+
+// True when a byte of the word is zero.
+constexpr bool holdsZeroByte(std::uint64_t word) {
+    return ((word - everyByte(0x01)) & ~word & everyByte(0x80)) != 0;
+}
+
+// True when the ASCII byte ends a run of ASCII: ESC, SO or SI in ISO-2022-JP.
+constexpr bool isShiftByte(unsigned char byte) {
+    return byte == 0x1B || byte == 0x0E || byte == 0x0F;
+}
+
+// How many bytes at the start are ASCII that is copied as it is: no byte of 0x80
+// or more, and when stopsAtShifts no ESC, SO or SI.
+std::size_t asciiRunLength(std::string_view bytes, bool stopsAtShifts) {
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, sizeof word);
-        if ((word & 0x8080808080808080ULL) != 0) {
+        if ((word & everyByte(0x80)) != 0) {
+            break;
+        }
+        // SO and SI both become 0x0F when their lowest bit is set.
+        if (stopsAtShifts && (holdsZeroByte(word ^ everyByte(0x1B)) ||
+                              holdsZeroByte((word | everyByte(0x01)) ^ everyByte(0x0F)))) {
             break;
         }
     }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80 || (stopsAtShifts && isShiftByte(byte))) {
+            break;
+        }
         ++i;
     }
     return i;
 }
 
-// How many bytes at the start are not ASCII.
-std::size_t nonAsciiPrefixLength(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80) {
-        ++i;
-    }
-    return i;
+constexpr char32_t notUtf8 = 0xFFFFFFFF;
+
+constexpr bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
 }
 
-// The length of the UTF-8 sequence that the byte begins; 1 for a byte that begins
-// none, which iconv then refuses.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return 3;
-    }
-    return lead >= 0xC0 ? 2 : 1;
-}
-
-bool isValidHandle(iconv_t handle) {
-    return handle != reinterpret_cast<iconv_t>(-1);
-}
-
-// True when the UTF-8 bytes hold a character that the C library would accept
-// without writing it faithfully: the tag characters U+E0000..U+E007F, which its
-// CP932 and EUC-JP converters drop without a word, and for EUC-JP the C1 controls
-// U+0080..U+009F, which it writes as single bytes that an EUC-JP reader rejects.
-bool holdsUnfaithfulCharacter(std::string_view utf8, outputEncoding encoding) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
-        if (s[i] == 0xF3 && s[i + 1] == 0xA0 && i + 2 < utf8.size() && s[i + 2] <= 0x81) {
-            return true;
+// The code point of the well-formed UTF-8 sequence of length bytes at s, length
+// being sequenceLength of its first byte; notUtf8 for an overlong form, a
+// surrogate, a code point above U+10FFFF or a missing continuation byte.
+char32_t decode(const unsigned char* s, std::size_t length) {
+    switch (length) {
+    case 1:
+        return s[0] < 0x80 ? s[0] : notUtf8;
+    case 2:
+        if (s[0] < 0xC2 || !isContinuation(s[1])) {
+            return notUtf8;
         }
-        if (encoding == outputEncoding::eucJp && s[i] == 0xC2 && s[i + 1] <= 0x9F) {
-            return true;
+        return char32_t(s[0] & 0x1F) << 6 | (s[1] & 0x3F);
+    case 3: {
+        if (!isContinuation(s[1]) || !isContinuation(s[2])) {
+            return notUtf8;
         }
+        const char32_t c = char32_t(s[0] & 0x0F) << 12 | char32_t(s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+        return c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) ? notUtf8 : c;
     }
-    return false;
+    default: {
+        if (s[0] > 0xF4 || !isContinuation(s[1]) || !isContinuation(s[2]) ||
+            !isContinuation(s[3])) {
+            return notUtf8;
+        }
+        const char32_t c = char32_t(s[0] & 0x07) << 18 | char32_t(s[1] & 0x3F) << 12 |
+                           char32_t(s[2] & 0x3F) << 6 | (s[3] & 0x3F);
+        return c < 0x10000 || c > 0x10FFFF ? notUtf8 : c;
+    }
+    }
 }
 
 // An encoding's name and its labels, as the WHATWG Encoding Standard lists them;
@@ -151,22 +170,23 @@ const char* converterName(outputEncoding encoding) {
     return "UTF-8";
 }
 
-encodingSink::encodingSink(outputEncoding encoding, byteSink& out) : encoding(encoding), out(out) {
+encodingSink::encodingSink(outputEncoding encoding, byteSink& out)
+    : encoding(encoding), out(out), stopsAtShifts(encoding == outputEncoding::iso2022Jp) {
     if (encoding == outputEncoding::utf8) {
         return; // UTF-8 in, UTF-8 out: nothing to convert
     }
-    handle = iconv_open(converterName(encoding), "UTF-8");
-    if (!isValidHandle(handle)) {
+    table = std::make_unique<characterTable>(encoding);
+    if (!table->isOpen()) {
         status = result::converterMissing;
         return;
     }
     buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
 }
 
-encodingSink::~encodingSink() {
-    if (isValidHandle(handle)) {
-        iconv_close(handle);
-    }
+encodingSink::~encodingSink() = default;
+
+std::size_t encodingSink::tableRows() const {
+    return table ? table->rowsInUse() : 0;
 }
 
 bool encodingSink::fail(result why) {
@@ -181,93 +201,58 @@ bool encodingSink::put(std::string_view bytes) {
     if (encoding == outputEncoding::utf8) {
         return out.put(bytes) || fail(result::sinkFailed);
     }
-    // ESC, SO and SI switch an ISO-2022-JP reader's character set: written as
-    // they are, they would make it read the rest of the page as other text. They
-    // stand for nothing else in UTF-8, so a look at the bytes finds them.
-    if (encoding == outputEncoding::iso2022Jp &&
-        bytes.find_first_of(std::string_view("\x1B\x0E\x0F", 3)) != std::string_view::npos) {
-        return fail(result::unconvertible);
-    }
-    if (!pending.empty() && !completePending(bytes)) {
+    if (pendingSize > 0 && !completePending(bytes)) {
         return false;
     }
-    return convertRuns(bytes);
+    return convert(bytes);
 }
 
 // Finishes the character that the last put left unfinished with the first bytes of
 // this one, and takes those bytes off the front.
 bool encodingSink::completePending(std::string_view& bytes) {
     const std::size_t need = sequenceLength(static_cast<unsigned char>(pending[0]));
-    const std::size_t take = std::min(need - pending.size(), bytes.size());
-    pending.append(bytes.substr(0, take));
+    const std::size_t take = std::min(need - pendingSize, bytes.size());
+    std::memcpy(pending.data() + pendingSize, bytes.data(), take);
+    pendingSize += take;
     bytes.remove_prefix(take);
-    if (pending.size() < need) {
+    if (pendingSize < need) {
         return true;
     }
-    const std::string character = std::move(pending);
-    pending.clear();
-    return throughIconv(character, false);
+    pendingSize = 0;
+    const std::array<char, 4> character = pending;
+    return convert(std::string_view(character.data(), need));
 }
 
-bool encodingSink::convertRuns(std::string_view bytes) {
+bool encodingSink::convert(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (!inShiftedStretch) {
-            const std::size_t ascii = asciiPrefixLength(bytes);
-            if (ascii > 0 && !emit(bytes.substr(0, ascii))) {
+        const auto lead = static_cast<unsigned char>(bytes[0]);
+        if (shift == 0 && lead < 0x80 && !(stopsAtShifts && isShiftByte(lead))) {
+            const std::size_t ascii = asciiRunLength(bytes, stopsAtShifts);
+            if (!emit(bytes.substr(0, ascii))) {
                 return false;
             }
             bytes.remove_prefix(ascii);
-            if (bytes.empty()) {
-                return true;
-            }
-        }
-        std::size_t length;
-        if (encoding == outputEncoding::iso2022Jp) {
-            // Through iconv up to and including the next line feed, where it is
-            // back in ASCII.
-            const std::size_t lineFeed = bytes.find('\n');
-            inShiftedStretch = lineFeed == std::string_view::npos;
-            length = inShiftedStretch ? bytes.size() : lineFeed + 1;
-        } else {
-            length = nonAsciiPrefixLength(bytes);
-        }
-        if (!throughIconv(bytes.substr(0, length), length == bytes.size())) {
-            return false;
-        }
-        bytes.remove_prefix(length);
-    }
-    return true;
-}
-
-// Converts the bytes; when mayEndUnfinished, a character cut off at the end is
-// kept for the next put instead of counting as unconvertible.
-bool encodingSink::throughIconv(std::string_view bytes, bool mayEndUnfinished) {
-    if (holdsUnfaithfulCharacter(bytes, encoding)) {
-        return fail(result::unconvertible);
-    }
-    // iconv's interface takes a non-const input pointer; it only reads through it.
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* outStart = buffer.get() + used;
-        char* outPtr = outStart;
-        std::size_t outLeft = bufferSize - used;
-        const std::size_t done = iconv(handle, &in, &inLeft, &outPtr, &outLeft);
-        used += static_cast<std::size_t>(outPtr - outStart);
-        if (done != static_cast<std::size_t>(-1)) {
             continue;
         }
-        if (errno == E2BIG) {
-            if (!flushOutput()) {
-                return false;
-            }
-            continue;
-        }
-        if (errno == EINVAL && mayEndUnfinished) {
-            pending.assign(in, inLeft);
+        const std::size_t length = sequenceLength(lead);
+        if (length > bytes.size()) {
+            std::memcpy(pending.data(), bytes.data(), bytes.size());
+            pendingSize = bytes.size();
             return true;
         }
-        return fail(result::unconvertible); // EILSEQ, or EINVAL in a finished piece
+        const char32_t c = decode(reinterpret_cast<const unsigned char*>(bytes.data()), length);
+        const characterForm* form = c == notUtf8 ? nullptr : table->find(c, shift);
+        if (form == nullptr) {
+            return fail(result::unconvertible);
+        }
+        if (used + characterForm::capacity > bufferSize && !flushOutput()) {
+            return false;
+        }
+        // The whole array, which is quicker than its size alone; only size bytes count.
+        std::memcpy(buffer.get() + used, form->bytes.data(), characterForm::capacity);
+        used += form->size;
+        shift = form->next;
+        bytes.remove_prefix(length);
     }
     return true;
 }
@@ -299,27 +284,21 @@ encodingSink::result encodingSink::finish() {
     if (status != result::ok || encoding == outputEncoding::utf8) {
         return status;
     }
-    if (!pending.empty()) {
+    if (pendingSize > 0) {
         fail(result::unconvertible);
         return status;
     }
-    // Back to the initial shift state; after a final line feed this writes nothing.
-    for (;;) {
-        char* outStart = buffer.get() + used;
-        char* outPtr = outStart;
-        std::size_t outLeft = bufferSize - used;
-        const std::size_t done = iconv(handle, nullptr, nullptr, &outPtr, &outLeft);
-        used += static_cast<std::size_t>(outPtr - outStart);
-        if (done != static_cast<std::size_t>(-1)) {
-            break;
-        }
-        if (errno != E2BIG) {
+    // Back to the initial shift state, with the bytes iconv writes for that.
+    if (shift != 0) {
+        const std::string* back = table->resetBytes(shift);
+        if (back == nullptr) {
             fail(result::unconvertible);
             return status;
         }
-        if (!flushOutput()) {
+        if (!emit(*back)) {
             return status;
         }
+        shift = 0;
     }
     flushOutput();
     return status;

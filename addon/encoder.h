@@ -3,7 +3,9 @@
 
 #include "byte_sink.h"
 
-#include <iconv.h>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +29,13 @@ std::string_view declaredName(std::string_view encode);
 // "ISO-2022-JP" or "UTF-8".
 const char* converterName(outputEncoding encoding);
 
+class characterTable;
+
 // Converts a UTF-8 byte stream into the output encoding and passes the result on,
-// keeping one converter state across all the pieces. Strict: nothing is
-// substituted or dropped. Owns its iconv handle.
+// keeping one shift state across all the pieces. Strict: nothing is substituted
+// or dropped. Each character's bytes come from a characterTable, which asks the
+// C library's iconv the first time the character is met; runs of ASCII in the
+// initial shift state are copied as they are.
 class encodingSink : public byteSink {
 public:
     enum class result { ok, unconvertible, sinkFailed, converterMissing };
@@ -43,30 +49,35 @@ public:
     // state is no longer ok (see state()).
     bool put(std::string_view bytes) override;
 
-    // Ends the stream: returns the converter to its initial shift state, checks that
-    // no character was left unfinished, and hands on what is buffered. The final state.
+    // Ends the stream: returns to the initial shift state, checks that no
+    // character was left unfinished, and hands on what is buffered. The final state.
     result finish();
 
     // ok until the first failure: unconvertible for a character with no form in the
-    // encoding (or an unfinished one at the end), sinkFailed when out refused bytes.
+    // encoding (or one that is not UTF-8, or unfinished at the end), sinkFailed
+    // when out refused bytes.
     result state() const { return status; }
 
+    // How many rows of 256 code points the table holds, for the tests of its memory.
+    std::size_t tableRows() const;
+
 private:
-    bool convertRuns(std::string_view bytes);
+    bool convert(std::string_view bytes);
     bool completePending(std::string_view& bytes);
-    bool throughIconv(std::string_view bytes, bool mayEndUnfinished);
     bool emit(std::string_view bytes);
     bool flushOutput();
     bool fail(result why);
 
     outputEncoding encoding;
     byteSink& out;
-    iconv_t handle = reinterpret_cast<iconv_t>(-1);
+    std::unique_ptr<characterTable> table; // none for UTF-8
     result status = result::ok;
-    std::string pending;            // the start of a character split across two puts
+    std::array<char, 4> pending{}; // the start of a character split across two puts
+    std::size_t pendingSize = 0;
     std::unique_ptr<char[]> buffer; // converted bytes waiting for out
     std::size_t used = 0;
-    bool inShiftedStretch = false; // ISO-2022-JP: not provably back in ASCII yet
+    std::uint8_t shift = 0; // the shift state after the last character
+    bool stopsAtShifts;     // ISO-2022-JP: ESC, SO and SI leave the ASCII runs
 };
 
 } // namespace plindar_core

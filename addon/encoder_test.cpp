@@ -1,16 +1,21 @@
 // Shows that each output encoding writes the expected bytes, refuses what it
 // cannot write faithfully, and gives the same bytes streamed in any chunks as
 // converted whole; and which name the META line declares for each encoding
-// name. What a browser makes of the bytes is the browser test's.
+// name; and that every code point, in every shift state, gives the bytes of the
+// encoder that converted through iconv alone. What a browser makes of the bytes
+// is the browser test's.
 #include "encoder.h"
 
+#include "reference_encoder.h"
 #include "refusing_sink.h"
 #include "whole_conversion.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 using plindar_core::encodingSink;
 using plindar_core::outputEncoding;
@@ -21,16 +26,17 @@ namespace {
 
 // The text streamed through an encodingSink in pieces of chunk bytes; std::nullopt
 // when the sink did not finish ok.
+template <class sinkType = encodingSink>
 std::optional<std::string> convertStreamed(std::string_view text, outputEncoding encoding,
                                            std::size_t chunk) {
     stringSink out;
-    encodingSink sink(encoding, out);
+    sinkType sink(encoding, out);
     for (std::size_t i = 0; i < text.size(); i += chunk) {
         if (!sink.put(text.substr(i, chunk))) {
             return std::nullopt;
         }
     }
-    if (sink.finish() != encodingSink::result::ok) {
+    if (sink.finish() != sinkType::result::ok) {
         return std::nullopt;
     }
     return out.text;
@@ -226,6 +232,111 @@ TEST(EncoderStreaming, JisIsBackInAsciiBeforeEveryLineFeedAndAtTheEnd) {
     }
     EXPECT_TRUE(ascii);
     EXPECT_GT(lineFeeds, 1000);
+}
+
+bool isSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// A stretch of code points in one encoding.
+struct codePointRange {
+    outputEncoding encoding;
+    char32_t first;
+    char32_t last;
+};
+
+void PrintTo(const codePointRange& range, std::ostream* out) {
+    *out << plindar_core::converterName(range.encoding) << " U+" << std::hex << std::uppercase
+         << static_cast<unsigned>(range.first) << "..U+" << static_cast<unsigned>(range.last);
+}
+
+// Each code point alone, from the initial shift state to the end of the text:
+// the same bytes, or the same refusal, as the encoder that went through iconv alone.
+class EveryCodePoint : public testing::TestWithParam<codePointRange> {};
+
+TEST_P(EveryCodePoint, GivesTheBytesOfTheIconvEncoder) {
+    const codePointRange& range = GetParam();
+    std::size_t compared = 0;
+    std::string differences;
+    for (char32_t c = range.first; c <= range.last; ++c) {
+        if (isSurrogate(c)) {
+            continue;
+        }
+        const std::string text = reference::utf8Of(c);
+        const auto expected =
+            convertStreamed<reference::iconvEncodingSink>(text, range.encoding, text.size());
+        const auto converted = convertOnce(text, range.encoding);
+        ++compared;
+        if (expected != converted && differences.size() < 2000) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(c));
+            differences += code;
+        }
+    }
+    EXPECT_EQ("", differences);
+    EXPECT_EQ(range.last - range.first + 1 - (range.first == 0 ? 0x800 : 0), compared);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, EveryCodePoint, testing::Values(
+    codePointRange{sjis, 0,       0xFFFF},
+    codePointRange{sjis, 0x10000, 0x10FFFF},
+    codePointRange{euc,  0,       0xFFFF},
+    codePointRange{euc,  0x10000, 0x10FFFF},
+    codePointRange{jis,  0,       0xFFFF},
+    codePointRange{jis,  0x10000, 0x10FFFF}));
+// clang-format on
+
+// Every code point that the encoding writes, each after every kind of character
+// that changes what comes next: ASCII, the JIS X 0201 Roman yen sign and
+// overline, kana and kanji of JIS X 0208, half-width katakana where the encoding
+// has them, a line feed and the character before it, and so followed by each of
+// them too. In ISO-2022-JP that puts every character in every shift state and
+// every shift state after every character.
+std::string everyCharacterInEveryContext(outputEncoding encoding) {
+    std::vector<std::string> before = {"", "a", "\\", "~", "\n", "¥", "‾", "あ", "漢"};
+    if (encoding != jis) {
+        before.insert(before.end(), {"ｱ", "\x1B"});
+    }
+    std::string text;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (isSurrogate(c) || !reference::convertWhole(reference::utf8Of(c), encoding)) {
+            continue;
+        }
+        for (const std::string& first : before) {
+            text += first + reference::utf8Of(c);
+        }
+    }
+    return text;
+}
+
+class EveryContext : public testing::TestWithParam<outputEncoding> {};
+
+TEST_P(EveryContext, GivesTheBytesOfTheIconvEncoderAndOfAWholeConversion) {
+    const std::string text = everyCharacterInEveryContext(GetParam());
+    ASSERT_GT(text.size(), 100000u);
+    const auto expected =
+        convertStreamed<reference::iconvEncodingSink>(text, GetParam(), text.size());
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected, reference::convertWhole(text, GetParam()));
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}, text.size()}) {
+        const auto converted = convertStreamed(text, GetParam(), chunk);
+        ASSERT_TRUE(converted) << "chunk " << chunk;
+        EXPECT_TRUE(expected == converted) << "chunk " << chunk; // megabytes: not printed
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Japanese, EveryContext, testing::Values(sjis, euc, jis));
+
+TEST(EncoderTable, HoldsOnlyTheRowsOfTheCharactersMet) {
+    stringSink out;
+    encodingSink sink(sjis, out);
+    EXPECT_EQ(0u, sink.tableRows());
+    // ASCII never reaches the table; あい are one row, 漢, 字 and ｱ one each.
+    ASSERT_TRUE(sink.put("ab,c\nあい漢字ｱ\nd"));
+    EXPECT_EQ(encodingSink::result::ok, sink.finish());
+    EXPECT_EQ(4u, sink.tableRows());
 }
 
 TEST(EncoderFailures, CharacterLeftUnfinishedAtTheEndIsUnconvertible) {
