@@ -18,15 +18,18 @@ namespace plindar_core {
 
 // One character's form from one shift state: the bytes iconv writes for it there,
 // an escape sequence first when the state changes, and the state after them.
+// The bytes come first, so that a copy of the whole form (8 bytes, one move) puts
+// them in place; what follows them there is overwritten next.
 struct characterForm {
     static constexpr std::uint8_t notAsked = 0xFF;
     static constexpr std::uint8_t refused = 0xFE;
     static constexpr std::size_t capacity = 6; // ESC $ B and two bytes fit
 
+    std::array<char, capacity> bytes{};
     std::uint8_t size = notAsked; // how many of bytes are written, or one of the marks
     std::uint8_t next = 0;        // the shift state after the character
-    std::array<char, capacity> bytes{};
 };
+static_assert(sizeof(characterForm) == 8);
 
 // Shift-JIS (CP932), EUC-JP or ISO-2022-JP, one code point at a time. Shift
 // state 0 is the initial one (ASCII); only ISO-2022-JP has others: 1 for JIS X
@@ -52,6 +55,12 @@ public:
         }
         return form.size == characterForm::notAsked ? ask(c, shift) : nullptr;
     }
+
+    // The rows by code point / 256, each empty until a character of it is met; in a
+    // row, the form of code point c from shift state s stands at (c % 256) * shift
+    // states + s. Looked up directly in the encoder's loop, find for the rest.
+    const std::unique_ptr<characterForm[]>* rowIndex() const { return rows.data(); }
+    std::uint8_t shiftStateCount() const { return shiftStates; }
 
     // The bytes that return from the shift state to the initial one at the end;
     // nullptr when iconv could not give them.

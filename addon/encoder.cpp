@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace plindar_core {
 
@@ -27,40 +29,25 @@ constexpr std::uint64_t everyByte(unsigned char b) {
     return 0x0101010101010101ULL * b;
 }
 
-// True when a byte of the word is zero.
-constexpr bool holdsZeroByte(std::uint64_t word) {
-    return ((word - everyByte(0x01)) & ~word & everyByte(0x80)) != 0;
-}
-
 // True when the ASCII byte ends a run of ASCII: ESC, SO or SI in ISO-2022-JP.
 constexpr bool isShiftByte(unsigned char byte) {
     return byte == 0x1B || byte == 0x0E || byte == 0x0F;
 }
 
-// How many bytes at the start are ASCII that is copied as it is: no byte of 0x80
-// or more, and when stopsAtShifts no ESC, SO or SI.
-std::size_t asciiRunLength(std::string_view bytes, bool stopsAtShifts) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, sizeof word);
-        if ((word & everyByte(0x80)) != 0) {
-            break;
-        }
+// A mark at each byte of the word (read little-endian, first byte lowest) that
+// ends a run of plain ASCII: 0x80 or more, and where stops ESC, SO or SI. Only
+// the lowest mark is exact, which is the one that counts.
+template <bool stops> std::uint64_t stopBytes(std::uint64_t word) {
+    std::uint64_t marks = word & everyByte(0x80);
+    if constexpr (stops) {
+        const auto zeroes = [](std::uint64_t v) {
+            return (v - everyByte(0x01)) & ~v & everyByte(0x80);
+        };
         // SO and SI both become 0x0F when their lowest bit is set.
-        if (stopsAtShifts && (holdsZeroByte(word ^ everyByte(0x1B)) ||
-                              holdsZeroByte((word | everyByte(0x01)) ^ everyByte(0x0F)))) {
-            break;
-        }
+        marks |=
+            zeroes(word ^ everyByte(0x1B)) | zeroes((word | everyByte(0x01)) ^ everyByte(0x0F));
     }
-    while (i < bytes.size()) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x80 || (stopsAtShifts && isShiftByte(byte))) {
-            break;
-        }
-        ++i;
-    }
-    return i;
+    return marks;
 }
 
 constexpr char32_t notUtf8 = 0xFFFFFFFF;
@@ -224,36 +211,140 @@ bool encodingSink::completePending(std::string_view& bytes) {
 }
 
 bool encodingSink::convert(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto lead = static_cast<unsigned char>(bytes[0]);
-        if (shift == 0 && lead < 0x80 && !(stopsAtShifts && isShiftByte(lead))) {
-            const std::size_t ascii = asciiRunLength(bytes, stopsAtShifts);
-            if (!emit(bytes.substr(0, ascii))) {
+    return table->shiftStateCount() == 1 ? convertIn<1>(bytes) : convertIn<3>(bytes);
+}
+
+// The loop over characters, for an encoding of one shift state (Shift-JIS,
+// EUC-JP) or three (ISO-2022-JP). The output and the state are kept in locals,
+// which the byte copies would otherwise make the compiler reload from the
+// members at every character. Plain ASCII in the initial state is copied 8
+// bytes at a time; a run of three-byte characters, most of a Japanese text, goes
+// round a loop of its own; everything else, and the last bytes of the piece,
+// take the way of oneCharacter.
+template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_view bytes) {
+    constexpr bool stops = shiftStates > 1;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    const std::unique_ptr<characterForm[]>* const rows = table->rowIndex();
+    char* const start = buffer.get();
+    char* const full = start + bufferSize - sizeof(characterForm);
+    char* to = start + used;
+    std::uint8_t state = shiftStates == 1 ? 0 : shift;
+    while (in < end) {
+        if (to > full) {
+            used = static_cast<std::size_t>(to - start);
+            if (!flushOutput()) {
                 return false;
             }
-            bytes.remove_prefix(ascii);
-            continue;
+            to = start;
         }
-        const std::size_t length = sequenceLength(lead);
-        if (length > bytes.size()) {
-            std::memcpy(pending.data(), bytes.data(), bytes.size());
-            pendingSize = bytes.size();
-            return true;
+        const unsigned char lead = *in;
+        if (state == 0 && lead < 0x80 && end - in >= 8) {
+            // Eight bytes copied at once, of which those before the first that is
+            // no plain ASCII count.
+            std::uint64_t word;
+            std::memcpy(&word, in, sizeof word);
+            const std::uint64_t stop = stopBytes<stops>(word);
+            const std::size_t plain = stop == 0 ? 8 : std::countr_zero(stop) / 8;
+            std::memcpy(to, in, sizeof word);
+            to += plain;
+            in += plain;
+            if (plain > 0) {
+                continue;
+            }
         }
-        const char32_t c = decode(reinterpret_cast<const unsigned char*>(bytes.data()), length);
-        const characterForm* form = c == notUtf8 ? nullptr : table->find(c, shift);
-        if (form == nullptr) {
-            return fail(result::unconvertible);
+        if ((lead & 0xF0) == 0xE0) {
+            // As many as fit in the buffer, while they are well-formed and their
+            // forms are known.
+            const std::size_t room =
+                static_cast<std::size_t>(full - to) / sizeof(characterForm) + 1;
+            const auto* const last =
+                in + 3 * std::min(room, static_cast<std::size_t>(end - in) / 3);
+            const auto* const first = in;
+            while (in < last && (in[0] & 0xF0) == 0xE0) {
+                std::uint16_t tail;
+                std::memcpy(&tail, in + 1, sizeof tail);
+                const char32_t c =
+                    char32_t(in[0] & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
+                if ((tail & 0xC0C0) != 0x8080 || c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) {
+                    break;
+                }
+                const characterForm* row = rows[c >> 8].get();
+                if (row == nullptr) {
+                    break;
+                }
+                const characterForm& form = row[(c & 0xFF) * shiftStates + state];
+                if (form.size >= characterForm::refused) {
+                    break;
+                }
+                std::memcpy(to, &form, sizeof form);
+                to += form.size;
+                if constexpr (shiftStates > 1) {
+                    state = form.next;
+                }
+                in += 3;
+            }
+            if (in != first) {
+                continue;
+            }
         }
-        if (used + characterForm::capacity > bufferSize && !flushOutput()) {
+        if (lead < 0x80 && rows[0] != nullptr) {
+            // ASCII outside the initial state: in ISO-2022-JP, after every cell of
+            // kanji, with the escape back to ASCII.
+            const characterForm& form = rows[0][lead * shiftStates + state];
+            if (form.size < characterForm::refused) {
+                std::memcpy(to, &form, sizeof form);
+                to += form.size;
+                state = shiftStates == 1 ? 0 : form.next;
+                ++in;
+                continue;
+            }
+        }
+        used = static_cast<std::size_t>(to - start);
+        shift = state;
+        const std::optional<bool> more = oneCharacter(in, end);
+        if (!more) {
             return false;
         }
-        // The whole array, which is quicker than its size alone; only size bytes count.
-        std::memcpy(buffer.get() + used, form->bytes.data(), characterForm::capacity);
-        used += form->size;
-        shift = form->next;
-        bytes.remove_prefix(length);
+        to = start + used;
+        state = shiftStates == 1 ? 0 : shift;
+        if (!*more) {
+            break; // the rest begins a character that the next put finishes
+        }
     }
+    used = static_cast<std::size_t>(to - start);
+    shift = state;
+    return true;
+}
+
+// Converts the character at in and moves in past it, writing at used (which has
+// room for a form) and moving on from shift. true to go on; false when the rest
+// of the bytes begins a character they do not finish, which is kept for the next
+// put; std::nullopt on failure.
+std::optional<bool> encodingSink::oneCharacter(const unsigned char*& in, const unsigned char* end) {
+    const unsigned char lead = *in;
+    if (shift == 0 && lead < 0x80 && !(stopsAtShifts && isShiftByte(lead))) {
+        buffer[used++] = static_cast<char>(lead);
+        ++in;
+        return true;
+    }
+    const std::size_t length = sequenceLength(lead);
+    if (length > static_cast<std::size_t>(end - in)) {
+        pendingSize = static_cast<std::size_t>(end - in);
+        std::memcpy(pending.data(), in, pendingSize);
+        in = end;
+        return false;
+    }
+    const char32_t c = decode(in, length);
+    const characterForm* form = c == notUtf8 ? nullptr : table->find(c, shift);
+    if (form == nullptr) {
+        fail(result::unconvertible);
+        return std::nullopt;
+    }
+    std::memcpy(buffer.get() + used, form, sizeof *form);
+    used += form->size;
+    shift = form->next;
+    in += length;
     return true;
 }
 

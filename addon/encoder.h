@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,8 @@ public:
 
 private:
     bool convert(std::string_view bytes);
+    template <std::uint8_t shiftStates> bool convertIn(std::string_view bytes);
+    std::optional<bool> oneCharacter(const unsigned char*& in, const unsigned char* end);
     bool completePending(std::string_view& bytes);
     bool emit(std::string_view bytes);
     bool flushOutput();

@@ -339,6 +339,30 @@ TEST(EncoderTable, HoldsOnlyTheRowsOfTheCharactersMet) {
     EXPECT_EQ(4u, sink.tableRows());
 }
 
+// Bytes that are no UTF-8, alone and inside runs of ASCII and of kana long
+// enough for the quick ways through the loop: refused as iconv refuses them.
+TEST(EncoderFailures, TextThatIsNotUtf8IsUnconvertible) {
+    const std::string context = "<TD NOWRAP>あいうえお";
+    for (const char* bad :
+         {"\x80", "\xBF", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80",
+          "\xED\xBF\xBF",
+          "\xE3\x81"
+          "a",
+          "\xE3"
+          "aa",
+          "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80", "\xFF"}) {
+        for (const outputEncoding encoding : {sjis, euc, jis}) {
+            for (const std::string& text :
+                 {std::string(bad), context + bad + context, context + context + bad}) {
+                EXPECT_EQ(std::nullopt, convertOnce(text, encoding)) << text;
+                EXPECT_EQ(std::nullopt, convertStreamed<reference::iconvEncodingSink>(
+                                            text, encoding, text.size()))
+                    << text;
+            }
+        }
+    }
+}
+
 TEST(EncoderFailures, CharacterLeftUnfinishedAtTheEndIsUnconvertible) {
     stringSink out;
     encodingSink sink(sjis, out);
