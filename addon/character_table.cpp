@@ -102,6 +102,10 @@ characterTable::~characterTable() {
 
 characterForm* characterTable::newRow(std::unique_ptr<characterForm[]>& row) {
     row = std::make_unique<characterForm[]>(std::size_t{256} * shiftStates);
+    const auto number = static_cast<std::size_t>(&row - rows.data());
+    if (number >= 0x08 && number < 0x100 && (number < 0xD8 || number > 0xDF)) {
+        threeByteRows[number] = row.get();
+    }
     return row.get();
 }
 

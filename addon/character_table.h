@@ -60,6 +60,10 @@ public:
     // row, the form of code point c from shift state s stands at (c % 256) * shift
     // states + s. Looked up directly in the encoder's loop, find for the rest.
     const std::unique_ptr<characterForm[]>* rowIndex() const { return rows.data(); }
+    // The same rows for U+0000..U+FFFF, but only where three bytes of UTF-8 may
+    // encode them: nullptr below U+0800 and for the surrogates, so that a look-up
+    // of an overlong form or a surrogate finds no row, as one not yet made.
+    const characterForm* const* threeByteRowIndex() const { return threeByteRows.data(); }
     std::uint8_t shiftStateCount() const { return shiftStates; }
 
     // The bytes that return from the shift state to the initial one at the end;
@@ -83,7 +87,8 @@ private:
     std::uint8_t shiftStates;
     iconv_t handle = reinterpret_cast<iconv_t>(-1);
     std::vector<std::unique_ptr<characterForm[]>> rows; // by code point / 256, on first use
-    std::array<std::optional<std::string>, 3> resets;   // by shift state, once asked
+    std::array<const characterForm*, 256> threeByteRows{};
+    std::array<std::optional<std::string>, 3> resets; // by shift state, once asked
     std::array<bool, 3> resetAsked{};
 };
 

@@ -18,6 +18,12 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+// PLINDAR_PORTABLE_BLOCKS takes the word-at-a-time path, the one processors
+// without SSE2 run, so that an x86 build can test it too.
+#if defined(__SSE2__) && !defined(PLINDAR_PORTABLE_BLOCKS)
+#define PLINDAR_SSE2_BLOCKS
+#include <emmintrin.h>
+#endif
 
 namespace plindar_core {
 
@@ -25,30 +31,62 @@ namespace {
 
 constexpr std::size_t bufferSize = std::size_t{256} << 10;
 
-constexpr std::uint64_t everyByte(unsigned char b) {
-    return 0x0101010101010101ULL * b;
-}
-
 // True when the ASCII byte ends a run of ASCII: ESC, SO or SI in ISO-2022-JP.
 constexpr bool isShiftByte(unsigned char byte) {
     return byte == 0x1B || byte == 0x0E || byte == 0x0F;
 }
 
-// A mark at each byte of the word (read little-endian, first byte lowest) that
-// ends a run of plain ASCII: 0x80 or more, and where stops ESC, SO or SI. Only
-// the lowest mark is exact, which is the one that counts.
-template <bool stops> std::uint64_t stopBytes(std::uint64_t word) {
+#if defined(PLINDAR_SSE2_BLOCKS)
+// How many of the 16 bytes at p, from the first, are plain ASCII: below 0x80,
+// and where stops none of ESC, SO and SI (both of which become 0x0F when their
+// lowest bit is set).
+template <bool stops> std::size_t plainAsciiOf16(const unsigned char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int marks = _mm_movemask_epi8(bytes);
+    if constexpr (stops) {
+        const __m128i low = _mm_or_si128(bytes, _mm_set1_epi8(0x01));
+        marks |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x1B))) |
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(low, _mm_set1_epi8(0x0F)));
+    }
+    return marks == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(unsigned(marks)));
+}
+#else
+constexpr std::uint64_t everyByte(unsigned char b) {
+    return 0x0101010101010101ULL * b;
+}
+
+// The same a word at a time. A mark (0x80) at each byte of the word that is no
+// plain ASCII; only the mark of the first such byte is exact, the one that counts.
+template <bool stops> std::uint64_t stopMarks(std::uint64_t word) {
     std::uint64_t marks = word & everyByte(0x80);
     if constexpr (stops) {
         const auto zeroes = [](std::uint64_t v) {
             return (v - everyByte(0x01)) & ~v & everyByte(0x80);
         };
-        // SO and SI both become 0x0F when their lowest bit is set.
         marks |=
             zeroes(word ^ everyByte(0x1B)) | zeroes((word | everyByte(0x01)) ^ everyByte(0x0F));
     }
     return marks;
 }
+
+// How many bytes of the word, as read from memory, come before the first mark.
+inline std::size_t bytesBeforeMark(std::uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::big) {
+        return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
+    }
+    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+}
+
+template <bool stops> std::size_t plainAsciiOf16(const unsigned char* p) {
+    std::uint64_t words[2];
+    std::memcpy(words, p, sizeof words);
+    if (const std::uint64_t marks = stopMarks<stops>(words[0]); marks != 0) {
+        return bytesBeforeMark(marks);
+    }
+    const std::uint64_t marks = stopMarks<stops>(words[1]);
+    return marks == 0 ? 16 : 8 + bytesBeforeMark(marks);
+}
+#endif
 
 constexpr char32_t notUtf8 = 0xFFFFFFFF;
 
@@ -226,8 +264,9 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = in + bytes.size();
     const std::unique_ptr<characterForm[]>* const rows = table->rowIndex();
+    const characterForm* const* const threeByteRows = table->threeByteRowIndex();
     char* const start = buffer.get();
-    char* const full = start + bufferSize - sizeof(characterForm);
+    char* const full = start + bufferSize - 16; // room for 16 bytes of ASCII or a form
     char* to = start + used;
     std::uint8_t state = shiftStates == 1 ? 0 : shift;
     while (in < end) {
@@ -239,16 +278,16 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
             to = start;
         }
         const unsigned char lead = *in;
-        if (state == 0 && lead < 0x80 && end - in >= 8) {
-            // Eight bytes copied at once, of which those before the first that is
-            // no plain ASCII count.
-            std::uint64_t word;
-            std::memcpy(&word, in, sizeof word);
-            const std::uint64_t stop = stopBytes<stops>(word);
-            const std::size_t plain = stop == 0 ? 8 : std::countr_zero(stop) / 8;
-            std::memcpy(to, in, sizeof word);
-            to += plain;
-            in += plain;
+        if (state == 0 && lead < 0x80 && end - in >= 16) {
+            // Sixteen bytes copied at once, of which those before the first that
+            // is no plain ASCII count; on so while all of them do and there is room.
+            std::size_t plain;
+            do {
+                plain = plainAsciiOf16<stops>(in);
+                std::memcpy(to, in, 16);
+                to += plain;
+                in += plain;
+            } while (plain == 16 && end - in >= 16 && to <= full);
             if (plain > 0) {
                 continue;
             }
@@ -261,28 +300,39 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
             const auto* const last =
                 in + 3 * std::min(room, static_cast<std::size_t>(end - in) / 3);
             const auto* const first = in;
-            while (in < last && (in[0] & 0xF0) == 0xE0) {
-                std::uint16_t tail;
-                std::memcpy(&tail, in + 1, sizeof tail);
-                const char32_t c =
-                    char32_t(in[0] & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
-                if ((tail & 0xC0C0) != 0x8080 || c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) {
-                    break;
+            // The state stays fixed inside the inner loop, so that the next
+            // character's look-up need not wait for this one's: the loop is left
+            // where it changes, which is once at the start of a run, and entered
+            // again in the new state.
+            for (bool changed = true; changed;) {
+                changed = false;
+                const std::uint8_t runState = state;
+                while (in < last && (in[0] & 0xF0) == 0xE0) {
+                    std::uint16_t tail;
+                    std::memcpy(&tail, in + 1, sizeof tail);
+                    const char32_t c =
+                        char32_t(in[0] & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
+                    // Two continuation bytes; an overlong form or a surrogate finds no row.
+                    if ((tail & 0xC0C0) != 0x8080) {
+                        break;
+                    }
+                    const characterForm* row = threeByteRows[c >> 8];
+                    if (row == nullptr) {
+                        break;
+                    }
+                    const characterForm& form = row[(c & 0xFF) * shiftStates + runState];
+                    if (form.size >= characterForm::refused) {
+                        break;
+                    }
+                    std::memcpy(to, &form, sizeof form);
+                    to += form.size;
+                    in += 3;
+                    if (shiftStates > 1 && form.next != runState) {
+                        state = form.next;
+                        changed = true;
+                        break;
+                    }
                 }
-                const characterForm* row = rows[c >> 8].get();
-                if (row == nullptr) {
-                    break;
-                }
-                const characterForm& form = row[(c & 0xFF) * shiftStates + state];
-                if (form.size >= characterForm::refused) {
-                    break;
-                }
-                std::memcpy(to, &form, sizeof form);
-                to += form.size;
-                if constexpr (shiftStates > 1) {
-                    state = form.next;
-                }
-                in += 3;
             }
             if (in != first) {
                 continue;
@@ -302,38 +352,36 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
         }
         used = static_cast<std::size_t>(to - start);
         shift = state;
-        const std::optional<bool> more = oneCharacter(in, end);
-        if (!more) {
+        const std::optional<std::size_t> taken = oneCharacter(in, end);
+        if (!taken) {
             return false;
         }
+        in += *taken;
         to = start + used;
         state = shiftStates == 1 ? 0 : shift;
-        if (!*more) {
-            break; // the rest begins a character that the next put finishes
-        }
     }
     used = static_cast<std::size_t>(to - start);
     shift = state;
     return true;
 }
 
-// Converts the character at in and moves in past it, writing at used (which has
-// room for a form) and moving on from shift. true to go on; false when the rest
-// of the bytes begins a character they do not finish, which is kept for the next
-// put; std::nullopt on failure.
-std::optional<bool> encodingSink::oneCharacter(const unsigned char*& in, const unsigned char* end) {
+// Converts the character at in, writing at used (which has room for a form) and
+// moving on from shift; how many bytes it took, or std::nullopt on failure. The
+// rest of the bytes when they begin a character that they do not finish: they
+// are kept for the next put. (in is not taken by reference, which would keep
+// the caller's copy in memory rather than in a register.)
+std::optional<std::size_t> encodingSink::oneCharacter(const unsigned char* in,
+                                                      const unsigned char* end) {
     const unsigned char lead = *in;
     if (shift == 0 && lead < 0x80 && !(stopsAtShifts && isShiftByte(lead))) {
         buffer[used++] = static_cast<char>(lead);
-        ++in;
-        return true;
+        return 1;
     }
     const std::size_t length = sequenceLength(lead);
     if (length > static_cast<std::size_t>(end - in)) {
         pendingSize = static_cast<std::size_t>(end - in);
         std::memcpy(pending.data(), in, pendingSize);
-        in = end;
-        return false;
+        return pendingSize;
     }
     const char32_t c = decode(in, length);
     const characterForm* form = c == notUtf8 ? nullptr : table->find(c, shift);
@@ -344,8 +392,7 @@ std::optional<bool> encodingSink::oneCharacter(const unsigned char*& in, const u
     std::memcpy(buffer.get() + used, form, sizeof *form);
     used += form->size;
     shift = form->next;
-    in += length;
-    return true;
+    return length;
 }
 
 bool encodingSink::emit(std::string_view bytes) {

@@ -65,7 +65,7 @@ public:
 private:
     bool convert(std::string_view bytes);
     template <std::uint8_t shiftStates> bool convertIn(std::string_view bytes);
-    std::optional<bool> oneCharacter(const unsigned char*& in, const unsigned char* end);
+    std::optional<std::size_t> oneCharacter(const unsigned char* in, const unsigned char* end);
     bool completePending(std::string_view& bytes);
     bool emit(std::string_view bytes);
     bool flushOutput();

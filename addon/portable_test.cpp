@@ -1,7 +1,8 @@
-// The portable test executable's own part. It runs the block, splitter, UTF-8
-// and writer tests once more over the paths a processor without SSE2 takes:
-// the block code compiled without its SSE2 path (PLINDAR_PORTABLE_BLOCKS), and
-// simdjson's portable UTF-8 kernel chosen before any test runs.
+// The portable test executable's own part. It runs the block, splitter, UTF-8,
+// writer and encoder tests once more over the paths a processor without SSE2
+// takes: the block code and the encoder's runs of ASCII compiled without their
+// SSE2 path (PLINDAR_PORTABLE_BLOCKS), and simdjson's portable UTF-8 kernel
+// chosen before any test runs.
 #include "block_masks.h"
 
 #include <gtest/gtest.h>
