@@ -88,6 +88,12 @@ template <bool stops> std::size_t plainAsciiOf16(const unsigned char* p) {
 }
 #endif
 
+// The bits of the first three bytes of a word read from memory that make a
+// three-byte UTF-8 sequence, and their values there.
+constexpr bool littleEndian = std::endian::native == std::endian::little;
+constexpr std::uint32_t threeByteMask = littleEndian ? 0x00C0C0F0 : 0xF0C0C000;
+constexpr std::uint32_t threeBytePattern = littleEndian ? 0x008080E0 : 0xE0808000;
+
 constexpr char32_t notUtf8 = 0xFFFFFFFF;
 
 constexpr bool isContinuation(unsigned char byte) {
@@ -298,7 +304,7 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
             const std::size_t room =
                 static_cast<std::size_t>(full - to) / sizeof(characterForm) + 1;
             const auto* const last =
-                in + 3 * std::min(room, static_cast<std::size_t>(end - in) / 3);
+                in + 3 * std::min(room, static_cast<std::size_t>(end - in - 1) / 3);
             const auto* const first = in;
             // The state stays fixed inside the inner loop, so that the next
             // character's look-up need not wait for this one's: the loop is left
@@ -307,15 +313,17 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
             for (bool changed = true; changed;) {
                 changed = false;
                 const std::uint8_t runState = state;
-                while (in < last && (in[0] & 0xF0) == 0xE0) {
-                    std::uint16_t tail;
-                    std::memcpy(&tail, in + 1, sizeof tail);
-                    const char32_t c =
-                        char32_t(in[0] & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
-                    // Two continuation bytes; an overlong form or a surrogate finds no row.
-                    if ((tail & 0xC0C0) != 0x8080) {
+                while (in < last) {
+                    // 1110xxxx 10xxxxxx 10xxxxxx, tested in one word of four bytes
+                    // (so the last character stays a byte short of the end); an
+                    // overlong form or a surrogate finds no row.
+                    std::uint32_t word;
+                    std::memcpy(&word, in, sizeof word);
+                    if ((word & threeByteMask) != threeBytePattern) {
                         break;
                     }
+                    const char32_t c =
+                        char32_t(in[0] & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
                     const characterForm* row = threeByteRows[c >> 8];
                     if (row == nullptr) {
                         break;
