@@ -306,38 +306,46 @@ template <std::uint8_t shiftStates> bool encodingSink::convertIn(std::string_vie
             const auto* const last =
                 in + 3 * std::min(room, static_cast<std::size_t>(end - in - 1) / 3);
             const auto* const first = in;
-            // The state stays fixed inside the inner loop, so that the next
-            // character's look-up need not wait for this one's: the loop is left
-            // where it changes, which is once at the start of a run, and entered
-            // again in the new state.
-            for (bool changed = true; changed;) {
-                changed = false;
+            // The form of the three-byte character at in from the state, or nullptr
+            // where it is not one or its form is not known yet.
+            const auto formAt = [threeByteRows](const unsigned char* at, std::uint8_t from) {
+                // 1110xxxx 10xxxxxx 10xxxxxx, tested in one word of four bytes (so the
+                // last character stays a byte short of the end); an overlong form or
+                // a surrogate finds no row.
+                std::uint32_t word;
+                std::memcpy(&word, at, sizeof word);
+                if ((word & threeByteMask) != threeBytePattern) {
+                    return static_cast<const characterForm*>(nullptr);
+                }
+                const char32_t c =
+                    char32_t(at[0] & 0x0F) << 12 | char32_t(at[1] & 0x3F) << 6 | (at[2] & 0x3F);
+                const characterForm* row = threeByteRows[c >> 8];
+                if (row == nullptr) {
+                    return static_cast<const characterForm*>(nullptr);
+                }
+                const characterForm* form = row + (c & 0xFF) * shiftStates + from;
+                return form->size < characterForm::refused ? form : nullptr;
+            };
+            // The first character may change the state (into JIS X 0208, with its
+            // escape); the others are looked up in the state it leaves, held fixed so
+            // that no look-up waits for the one before, and the loop is left where
+            // it changes after all.
+            if (const characterForm* form = first < last ? formAt(in, state) : nullptr) {
+                std::memcpy(to, form, sizeof *form);
+                to += form->size;
+                in += 3;
+                state = shiftStates == 1 ? 0 : form->next;
                 const std::uint8_t runState = state;
                 while (in < last) {
-                    // 1110xxxx 10xxxxxx 10xxxxxx, tested in one word of four bytes
-                    // (so the last character stays a byte short of the end); an
-                    // overlong form or a surrogate finds no row.
-                    std::uint32_t word;
-                    std::memcpy(&word, in, sizeof word);
-                    if ((word & threeByteMask) != threeBytePattern) {
+                    form = formAt(in, runState);
+                    if (form == nullptr) {
                         break;
                     }
-                    const char32_t c =
-                        char32_t(in[0] & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
-                    const characterForm* row = threeByteRows[c >> 8];
-                    if (row == nullptr) {
-                        break;
-                    }
-                    const characterForm& form = row[(c & 0xFF) * shiftStates + runState];
-                    if (form.size >= characterForm::refused) {
-                        break;
-                    }
-                    std::memcpy(to, &form, sizeof form);
-                    to += form.size;
+                    std::memcpy(to, form, sizeof *form);
+                    to += form->size;
                     in += 3;
-                    if (shiftStates > 1 && form.next != runState) {
-                        state = form.next;
-                        changed = true;
+                    if (shiftStates > 1 && form->next != runState) {
+                        state = form->next;
                         break;
                     }
                 }

@@ -278,13 +278,23 @@ TEST_P(EveryCodePoint, GivesTheBytesOfTheIconvEncoder) {
 }
 
 // clang-format off
+// The planes above the first in four parts each, so that ctest runs them side by side.
 INSTANTIATE_TEST_SUITE_P(Table, EveryCodePoint, testing::Values(
     codePointRange{sjis, 0,       0xFFFF},
-    codePointRange{sjis, 0x10000, 0x10FFFF},
+    codePointRange{sjis, 0x10000, 0x4FFFF},
+    codePointRange{sjis, 0x50000, 0x8FFFF},
+    codePointRange{sjis, 0x90000, 0xCFFFF},
+    codePointRange{sjis, 0xD0000, 0x10FFFF},
     codePointRange{euc,  0,       0xFFFF},
-    codePointRange{euc,  0x10000, 0x10FFFF},
+    codePointRange{euc,  0x10000, 0x4FFFF},
+    codePointRange{euc,  0x50000, 0x8FFFF},
+    codePointRange{euc,  0x90000, 0xCFFFF},
+    codePointRange{euc,  0xD0000, 0x10FFFF},
     codePointRange{jis,  0,       0xFFFF},
-    codePointRange{jis,  0x10000, 0x10FFFF}));
+    codePointRange{jis,  0x10000, 0x4FFFF},
+    codePointRange{jis,  0x50000, 0x8FFFF},
+    codePointRange{jis,  0x90000, 0xCFFFF},
+    codePointRange{jis,  0xD0000, 0x10FFFF}));
 // clang-format on
 
 // Every code point that the encoding writes, each after every kind of character
