@@ -1,4 +1,4 @@
-// Before and after a change: bench/run --sets japanese-1k,japanese-100
+// Before and after a change: bench/run --sets japanese-1k,japanese-100,typical-100
 // Strict conversion, streamed: each character's bytes looked up in a table that
 // iconv fills as characters are met, one shift state carried from piece to piece.
 //
@@ -261,7 +261,7 @@ bool encodingSink::convert(std::string_view bytes) {
 // The loop over characters, for an encoding of one shift state (Shift-JIS,
 // EUC-JP) or three (ISO-2022-JP). The output and the state are kept in locals,
 // which the byte copies would otherwise make the compiler reload from the
-// members at every character. Plain ASCII in the initial state is copied 8
+// members at every character. Plain ASCII in the initial state is copied 16
 // bytes at a time; a run of three-byte characters, most of a Japanese text, goes
 // round a loop of its own; everything else, and the last bytes of the piece,
 // take the way of oneCharacter.
