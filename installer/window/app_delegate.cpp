@@ -25,8 +25,9 @@ constexpr int optionCancelReturn = 129;
 // An add-on from this size on gets a bar of its own for its bytes: below it
 // a copy is over too soon for one to be read.
 constexpr long long largeAddonBytes = 16LL << 20;
-// How often the bytes of the copy in hand are shown anew.
-constexpr int progressMilliseconds = 100;
+// How often the add-on in hand and the bytes of the copy in hand are shown
+// anew: about 30 times a second, as often as an eye follows.
+constexpr int progressMilliseconds = 33;
 
 // The row selected in a group of radio rows; -1 when none is.
 qint64 selectedRow(const QButtonGroup* rows) {
@@ -133,10 +134,16 @@ void VESKAInstallerAppDelegate::connectControls() {
     connect(&session, &installerSession::destPathLoaded, this,
             [this](const QString& text) { showDestPath(text); });
     connect(&session, &installerSession::copyBegun, this,
-            &VESKAInstallerAppDelegate::showCopyBegun);
+            [this](qint64 position, qint64 total, const QString& name) {
+                noteAddonBegun(position, total, name, false);
+            });
+    connect(&session, &installerSession::trashBegun, this,
+            [this](qint64 position, qint64 total, const QString& name) {
+                noteAddonBegun(position, total, name, true);
+            });
     connect(&session, &installerSession::passWaiting, this,
             &VESKAInstallerAppDelegate::showPassWaiting);
-    connect(&progressTimer, &QTimer::timeout, this, [this] { showCopyProgress(); });
+    connect(&progressTimer, &QTimer::timeout, this, [this] { showProgress(); });
     connect(&session, &installerSession::passEnded, this, [this] { showPassEnded(); });
     connect(&session, &installerSession::passStopped, this, [this] {
         showPassEnded();
@@ -271,28 +278,42 @@ void VESKAInstallerAppDelegate::showPassControls() {
     ui->nextButton->setEnabled(false);
 }
 
-void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, const QString& name) {
+// Called once per add-on: only the first of a pass shows at once, the
+// others wait for the next tick of progressTimer, the latest one winning.
+void VESKAInstallerAppDelegate::noteAddonBegun(qint64 position, qint64 total, const QString& name,
+                                               bool trashing) {
+    inHand = {position, total, name, trashing, false};
+    if (progressTimer.isActive()) {
+        return;
+    }
     showPassControls();
+    // The total stays the same through a pass.
     ui->addonProgressBar->setRange(0, static_cast<int>(total));
-    ui->addonProgressBar->setValue(static_cast<int>(position));
     // %v is the bar's own: the add-ons done.
     ui->addonProgressBar->setFormat(tr("%v of %n add-on(s)", nullptr, static_cast<int>(total)));
-    setFieldText(ui->copyNameLabel, tr("Copying \"%1\"…").arg(name));
-    ui->addonProgressBar->show();
     ui->byteProgressBar->hide();
+    showProgress();
+    ui->addonProgressBar->show();
     ui->progressPanel->show();
     progressTimer.start();
 }
 
 void VESKAInstallerAppDelegate::showPassWaiting(const QString& text) {
     showPassControls();
-    setFieldText(ui->copyNameLabel, text);
+    ui->copyNameLabel->setLine(text);
     ui->addonProgressBar->hide();
     ui->byteProgressBar->hide();
     ui->progressPanel->show();
 }
 
-void VESKAInstallerAppDelegate::showCopyProgress() {
+void VESKAInstallerAppDelegate::showProgress() {
+    if (!inHand.shown) {
+        inHand.shown = true;
+        ui->addonProgressBar->setValue(static_cast<int>(inHand.position));
+        ui->copyNameLabel->setLine(inHand.trashing
+                                       ? tr("Moving \"%1\" to the Trash…").arg(inHand.name)
+                                       : tr("Copying \"%1\"…").arg(inHand.name));
+    }
     const copyProgress* progress = session.copyInHand();
     if (!progress) {
         return;
@@ -314,6 +335,7 @@ void VESKAInstallerAppDelegate::showCopyProgress() {
 
 void VESKAInstallerAppDelegate::showPassEnded() {
     progressTimer.stop();
+    inHand = {};
     ui->progressPanel->hide();
     // The trashed add-ons are gone from the destination folder; the list
     // shows what is left there, ticked as the user left it.

@@ -131,8 +131,8 @@ private:
     bool windowKeyPressed(int key);
     void showPassControls();
     void showPassWaiting(const QString& text);
-    void showCopyBegun(qint64 position, qint64 total, const QString& name);
-    void showCopyProgress();
+    void noteAddonBegun(qint64 position, qint64 total, const QString& name, bool trashing);
+    void showProgress();
     void showPassEnded();
 
     std::unique_ptr<Ui::wizardWindow> ui;
@@ -141,7 +141,18 @@ private:
     std::unique_ptr<copyWorker> copies;
     // Coalesces the changes of ticks, kind and policy into one new plan.
     QTimer planTimer;
-    // Reads the progress of the copy in hand while the copy phase runs.
+    // The add-on in hand as the pass last said it, shown at the next tick of
+    // progressTimer: a pass may go through thousands of add-ons a second, and
+    // showing each would cost the window more than the pass.
+    struct addonInHand {
+        qint64 position = 0;
+        qint64 total = 0;
+        QString name;
+        bool trashing = false;
+        bool shown = true;
+    } inHand;
+    // Shows the add-on in hand and the bytes of the copy in hand while a
+    // pass goes through its add-ons.
     QTimer progressTimer;
     // Set once the application ends, so the closing window asks nothing more.
     bool terminating = false;
