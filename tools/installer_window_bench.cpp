@@ -203,7 +203,8 @@ int runPlan(VESKAInstallerAppDelegate& delegate, int ticks) {
     double sum = 0;
     for (int tick = 0; tick < ticks; ++tick) {
         const QString before = counts->text();
-        const QModelIndex row = delegate.listCntl->index(tick * 97 % delegate.listCntl->rowCount(), 0);
+        const QModelIndex row =
+            delegate.listCntl->index(tick * 97 % delegate.listCntl->rowCount(), 0);
         cpuBefore = threadCpuMilliseconds();
         delegate.listCntl->setData(row, QVariant(), Qt::CheckStateRole);
         if (!runUntil([&] { return counts->text() != before; }, 600000)) {
@@ -226,9 +227,9 @@ int runPlan(VESKAInstallerAppDelegate& delegate, int ticks) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const bool pass = argc == 4 && std::strcmp(argv[1], "pass") == 0 &&
-                      (std::strcmp(argv[2], "install") == 0 ||
-                       std::strcmp(argv[2], "uninstall") == 0);
+    const bool pass =
+        argc == 4 && std::strcmp(argv[1], "pass") == 0 &&
+        (std::strcmp(argv[2], "install") == 0 || std::strcmp(argv[2], "uninstall") == 0);
     const bool plan = (argc == 3 || argc == 4) && std::strcmp(argv[1], "plan") == 0;
     if (!pass && !plan) {
         std::fprintf(stderr, "usage: installer_window_bench pass install|uninstall <work folder>\n"

@@ -271,3 +271,17 @@ passPlan installerSession::planUninstall() {
     }
     return plan;
 }
+
+std::optional<planEntry> installerSession::planInstallEntry(qint64 index) {
+    if (!canRunPass() || !listCntl) {
+        return std::nullopt;
+    }
+    return installCheck(services, *listCntl, index, installerItemFolder(), destFullPath, instKind);
+}
+
+std::optional<planEntry> installerSession::planUninstallEntry(qint64 index) {
+    if (!canRunPass() || !listCntl) {
+        return std::nullopt;
+    }
+    return uninstallCheck(services, *listCntl, index, destFullPath);
+}

@@ -151,6 +151,11 @@ public:
     // passed over, as the pass passes them over. Empty when canRunPass() is
     // false or listCntl is not set.
     passPlan planUninstall();
+    // The entry of the add-on at index in planInstall or planUninstall, made
+    // alone, for a plan that follows a changed tick: nothing when the pass
+    // passes it over, or when canRunPass() is false or listCntl is not set.
+    std::optional<planEntry> planInstallEntry(qint64 index);
+    std::optional<planEntry> planUninstallEntry(qint64 index);
 
 signals:
     // The pass begun waits for another pass on its destination folder to

@@ -29,6 +29,14 @@ constexpr long long largeAddonBytes = 16LL << 20;
 // anew: about 30 times a second, as often as an eye follows.
 constexpr int progressMilliseconds = 33;
 
+// Past this many changed ticks the plan is made anew whole.
+constexpr std::size_t maxChangedRows = 256;
+
+// A row of the plan list: the add-on's name and what the pass will do.
+QTreeWidgetItem* planRow(const planEntry& entry) {
+    return new QTreeWidgetItem({entry.name, passReport::actionName(entry.action, entry.reason)});
+}
+
 // The row selected in a group of radio rows; -1 when none is.
 qint64 selectedRow(const QButtonGroup* rows) {
     return rows ? rows->checkedId() : -1;
@@ -128,9 +136,12 @@ void VESKAInstallerAppDelegate::connectControls() {
     connect(listCntl, &QAbstractItemModel::modelReset, this, [this] { showUnlistedCount(); });
     // The plan follows the ticks and the kind (which refills the list); the
     // policy starts it in selectOptionDidEnd.
-    connect(listCntl, &QAbstractItemModel::modelReset, &planTimer, qOverload<>(&QTimer::start));
-    connect(listCntl, &QAbstractItemModel::dataChanged, &planTimer, qOverload<>(&QTimer::start));
-    connect(&planTimer, &QTimer::timeout, this, [this] { showPlan(); });
+    connect(listCntl, &QAbstractItemModel::modelReset, this, [this] { schedulePlan(); });
+    connect(listCntl, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                schedulePlanRows(first.row(), last.row());
+            });
+    connect(&planTimer, &QTimer::timeout, this, [this] { showPlanChanges(); });
     connect(&session, &installerSession::destPathLoaded, this,
             [this](const QString& text) { showDestPath(text); });
     connect(&session, &installerSession::copyBegun, this,
@@ -241,7 +252,7 @@ void VESKAInstallerAppDelegate::selectOptionCancel(QWidget* sender) {
 void VESKAInstallerAppDelegate::selectOptionDidEnd(int returnCode) {
     if (returnCode == optionOKReturn) {
         session.instKind = selectedRow(optionUi->optionRows);
-        planTimer.start();
+        schedulePlan();
     }
 }
 
@@ -343,7 +354,7 @@ void VESKAInstallerAppDelegate::showPassEnded() {
         listCntl->reloadAddons();
     }
     showPassControls();
-    planTimer.start();
+    schedulePlan();
 }
 
 void VESKAInstallerAppDelegate::showPlan() {
@@ -351,21 +362,83 @@ void VESKAInstallerAppDelegate::showPlan() {
         return;
     }
     const bool install = selectedRow(ui->instRows) == 0;
-    const passPlan plan = install ? session.planInstall() : session.planUninstall();
-    setFieldText(
-        ui->planCounts,
-        session.canRunPass()
-            ? passReport::planCounts(plan, install ? passKind::install : passKind::uninstall)
-            : tr("Nothing can be started, as there is no destination folder. %1")
-                  .arg(session.prefProblemText));
+    shownPlan = install ? session.planInstall() : session.planUninstall();
+    shownPlanInstall = install;
+    wholePlanDue = false;
+    changedRows.clear();
+    showPlanCounts(install);
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(plan.entries.size()));
-    for (const planEntry& entry : plan.entries) {
-        rows << new QTreeWidgetItem(
-            {entry.name, passReport::actionName(entry.action, entry.reason)});
+    rows.reserve(static_cast<qsizetype>(shownPlan.entries.size()));
+    for (const planEntry& entry : shownPlan.entries) {
+        rows << planRow(entry);
     }
     ui->planList->clear();
     ui->planList->addTopLevelItems(rows);
+}
+
+void VESKAInstallerAppDelegate::schedulePlan() {
+    wholePlanDue = true;
+    changedRows.clear();
+    planTimer.start();
+}
+
+void VESKAInstallerAppDelegate::schedulePlanRows(int first, int last) {
+    if (!wholePlanDue) {
+        for (int row = first; row <= last; ++row) {
+            changedRows.push_back(row);
+        }
+        // Past a few hundred, one plan made whole is as quick.
+        if (changedRows.size() > maxChangedRows) {
+            wholePlanDue = true;
+            changedRows.clear();
+        }
+    }
+    planTimer.start();
+}
+
+// The rows whose ticks changed, each entry made anew and put in its place in
+// the plan shown; the whole plan when it is due, or when the kind changed.
+void VESKAInstallerAppDelegate::showPlanChanges() {
+    const bool install = selectedRow(ui->instRows) == 0;
+    if (wholePlanDue || install != shownPlanInstall) {
+        showPlan();
+        return;
+    }
+    if (session.passRunning()) {
+        return;
+    }
+    for (const qint64 row : changedRows) {
+        qsizetype at = 0;
+        switch (shownPlan.put(
+            row, install ? session.planInstallEntry(row) : session.planUninstallEntry(row), at)) {
+        case planChange::none:
+            break;
+        case planChange::added:
+            ui->planList->insertTopLevelItem(static_cast<int>(at), planRow(shownPlan.entries[at]));
+            break;
+        case planChange::replaced: {
+            const planEntry& entry = shownPlan.entries[at];
+            QTreeWidgetItem* item = ui->planList->topLevelItem(static_cast<int>(at));
+            item->setText(0, entry.name);
+            item->setText(1, passReport::actionName(entry.action, entry.reason));
+            break;
+        }
+        case planChange::removed:
+            delete ui->planList->takeTopLevelItem(static_cast<int>(at));
+            break;
+        }
+    }
+    changedRows.clear();
+    showPlanCounts(install);
+}
+
+void VESKAInstallerAppDelegate::showPlanCounts(bool install) {
+    setFieldText(
+        ui->planCounts,
+        session.canRunPass()
+            ? passReport::planCounts(shownPlan, install ? passKind::install : passKind::uninstall)
+            : tr("Nothing can be started, as there is no destination folder. %1")
+                  .arg(session.prefProblemText));
 }
 
 void VESKAInstallerAppDelegate::pageMove() {

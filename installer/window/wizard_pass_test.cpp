@@ -168,6 +168,17 @@ void wizardPassTest::planFollowsTicksKindAndPolicy() {
     delegate->listCntl->setAddonEnbl(0, "0");
     settle();
     QCOMPARE(planRows(), QStringList({"alpha: Keep", "beta: Replace"}));
+    QCOMPARE(control<QLabel>("planCounts")->text(),
+             "To install: 0, to replace: 1, to keep: 1, to ask: 0.");
+    // Ticked again, and the others changed in one go: each row in its place.
+    delegate->listCntl->setAddonEnbl(0, "1");
+    delegate->listCntl->setAddonEnbl(2, "0");
+    settle();
+    QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Keep"}));
+    delegate->listCntl->setAddonEnbl(2, "1");
+    delegate->listCntl->setAddonEnbl(0, "0");
+    settle();
+    QCOMPARE(planRows(), QStringList({"alpha: Keep", "beta: Replace"}));
 
     click("prevButton");
     click("prevButton");
