@@ -83,24 +83,27 @@ public:
         timer.setInterval(5);
         QObject::connect(&timer, &QTimer::timeout, this, [this] {
             const qint64 now = this->clock.nsecsElapsed();
-            if (lastNs >= 0) {
-                longestNs = std::max(longestNs, now - lastNs);
-            }
+            longestNs = std::max(longestNs, now - lastNs);
             lastNs = now;
         });
     }
+    // From start to stop, the first tick and the end counting as well: a
+    // window frozen through the whole pass has one long wait.
     void start() {
-        lastNs = -1;
+        lastNs = clock.nsecsElapsed();
         longestNs = 0;
         timer.start();
     }
-    void stop() { timer.stop(); }
+    void stop() {
+        timer.stop();
+        longestNs = std::max(longestNs, clock.nsecsElapsed() - lastNs);
+    }
     qint64 longestNs = 0;
 
 private:
     const QElapsedTimer& clock;
     QTimer timer;
-    qint64 lastNs = -1;
+    qint64 lastNs = 0;
 };
 
 // Runs the event loop until done says so; false after limitMs. It waits for

@@ -130,6 +130,10 @@ const copyProgress* installerSession::copyInHand() const {
     return copies.copyInHand();
 }
 
+bool installerSession::trashInHand(qint64& position, QString& name) const {
+    return trashes.addonInHand(position, name);
+}
+
 bool installerSession::stopPass() {
     if (!lockRetry.isActive()) {
         return copies.stop() || trashes.stop();

@@ -94,6 +94,10 @@ public:
     // How far the copy in hand on copyThread has gone; null when the copy
     // thread has no work of the pass in hand.
     const copyProgress* copyInHand() const;
+    // The add-on the uninstall pass has in hand on copyThread, read while it
+    // works: its name, and how many of the ticked add-ons are through before
+    // it. False, changing neither, when the thread has no work of the pass.
+    bool trashInHand(qint64& position, QString& name) const;
     // Asks the pass to stop while it waits for the destination folder, or
     // while copyThread has its work in hand (see copyPhase::stop and
     // uninstallPhase::stop): no

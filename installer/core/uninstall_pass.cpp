@@ -5,6 +5,9 @@
 #include "enable_flag.h"
 #include "list_controller.h"
 #include "pass_account.h"
+#include <atomic>
+#include <chrono>
+#include <vector>
 
 std::optional<planEntry> uninstallCheck(desktopServices& services, const listController& list,
                                         qint64 index, const QString& destFullPath) {
@@ -32,15 +35,36 @@ bool moveFileToTrash(desktopServices& services, const QString& path, QString* re
     return services.moveToTrash(path, reason);
 }
 
-// One add-on's file work: what it works on and, once it is back, what came
-// of it. Shared by the phase and the thread; the phase reads the results
-// only after the work is back.
-struct uninstallPhase::trashJob {
-    qint64 index = 0;
-    QString name;
-    // Nothing: passed over, not recorded.
-    std::optional<addonOutcome> outcome;
-    QString reason;
+namespace {
+
+// A run of add-ons handed to the thread ends after this many, or once it has
+// taken this long: short enough for the window to show the add-on in hand
+// and to take a stop at once, long enough to make the switches between the
+// threads cost little beside the moves.
+constexpr std::size_t runAddons = 256;
+constexpr auto runTime = std::chrono::milliseconds(10);
+
+} // namespace
+
+// The file work of a run of add-ons: what each works on and, once the run is
+// back, what came of those it reached. Shared by the phase and the thread;
+// the phase reads the results only after the run is back.
+struct uninstallPhase::trashRun {
+    struct job {
+        qint64 index = 0;
+        QString name;
+        bool reached = false;
+        // Nothing: passed over, not recorded.
+        std::optional<addonOutcome> outcome;
+        QString reason;
+    };
+    std::vector<job> jobs;
+    // How many add-ons were through before the run; the one in hand, set by
+    // the thread as it begins it.
+    qint64 position = 0;
+    std::atomic<std::size_t> current{0};
+    // Set by stop: no further add-on is begun.
+    std::atomic<bool> stopAsked{false};
 };
 
 uninstallPhase::uninstallPhase(desktopServices& services, passAccount& account, QObject* parent)
@@ -62,52 +86,81 @@ void uninstallPhase::begin(const listController& list, const QString& destFullPa
     trashNext();
 }
 
+bool uninstallPhase::addonInHand(qint64& position, QString& name) const {
+    if (!inHand) {
+        return false;
+    }
+    // The names are not changed while the run is out, so both threads may read them.
+    const std::size_t current = std::min(inHand->current.load(), inHand->jobs.size() - 1);
+    position = inHand->position + static_cast<qint64>(current);
+    name = inHand->jobs[current].name;
+    return true;
+}
+
 bool uninstallPhase::stop() {
     if (!inHand) {
         return false;
     }
     stopping = true;
+    inHand->stopAsked = true;
     return true;
 }
 
-// From nextIndex on: hands the next ticked add-on to the thread and returns,
-// to be called again when it is back; without a thread, does each in turn
-// here. Ends the phase after the last one.
+// From nextIndex on: hands the next run of ticked add-ons to the thread and
+// returns, to be called again when it is back; without a thread, does each
+// run in turn here. Ends the phase after the last one.
 void uninstallPhase::trashNext() {
-    for (; nextIndex < list->getAddonCount(); ++nextIndex) {
-        if (!isTicked(list->getAddonEnbl(nextIndex))) {
-            continue;
+    for (;;) {
+        auto run = std::make_shared<trashRun>();
+        for (; nextIndex < list->getAddonCount() && run->jobs.size() < runAddons; ++nextIndex) {
+            if (isTicked(list->getAddonEnbl(nextIndex))) {
+                trashRun::job job;
+                job.index = nextIndex;
+                job.name = list->getAddonName(nextIndex);
+                run->jobs.push_back(std::move(job));
+            }
         }
-        auto job = std::make_shared<trashJob>();
-        job->index = nextIndex;
-        job->name = list->getAddonName(nextIndex);
-        emit trashBegun(position, total, job->name);
-        // Values only: the thread sees the files, the path and its job.
-        auto work = [files = &services, destination = destFullPath, job] {
-            const std::optional<planEntry> check =
-                uninstallFileCheck(*files, job->index, job->name, destination);
-            if (!check) {
-                return;
+        if (run->jobs.empty()) {
+            end(false);
+            return;
+        }
+        run->position = position;
+        emit trashBegun(position, total, run->jobs.front().name);
+        // Values only: the thread sees the files, the path and its run.
+        auto work = [files = &services, destination = destFullPath, run] {
+            const auto start = std::chrono::steady_clock::now();
+            for (std::size_t current = 0; current < run->jobs.size(); ++current) {
+                if (run->stopAsked ||
+                    (current > 0 && std::chrono::steady_clock::now() - start > runTime)) {
+                    return;
+                }
+                run->current = current;
+                trashRun::job& job = run->jobs[current];
+                job.reached = true;
+                const std::optional<planEntry> check =
+                    uninstallFileCheck(*files, job.index, job.name, destination);
+                if (!check) {
+                    continue;
+                }
+                if (check->action == planAction::refuse) {
+                    job.outcome = addonOutcome::failed;
+                    job.reason = check->reason;
+                    continue;
+                }
+                job.outcome = moveFileToTrash(*files, destination + job.name, &job.reason)
+                                  ? addonOutcome::trashed
+                                  : addonOutcome::failed;
             }
-            if (check->action == planAction::refuse) {
-                job->outcome = addonOutcome::failed;
-                job->reason = check->reason;
-                return;
-            }
-            job->outcome = moveFileToTrash(*files, destination + job->name, &job->reason)
-                               ? addonOutcome::trashed
-                               : addonOutcome::failed;
         };
         if (!thread) {
             work();
-            recordTrash(*job);
+            recordRun(*run);
             continue;
         }
-        inHand = job;
-        ++nextIndex;
-        thread->run(work, [this, job] {
+        inHand = run;
+        thread->run(work, [this, run] {
             inHand.reset();
-            recordTrash(*job);
+            recordRun(*run);
             if (stopping) {
                 end(true);
                 return;
@@ -116,14 +169,21 @@ void uninstallPhase::trashNext() {
         });
         return;
     }
-    end(false);
 }
 
-void uninstallPhase::recordTrash(const trashJob& job) {
-    ++position;
-    if (job.outcome) {
-        account.record(job.index, job.name, *job.outcome,
-                       *job.outcome == addonOutcome::failed ? job.reason : QString());
+// Records what the run reached; the next run begins with the first add-on it
+// did not reach.
+void uninstallPhase::recordRun(const trashRun& run) {
+    for (const trashRun::job& job : run.jobs) {
+        if (!job.reached) {
+            nextIndex = job.index;
+            return;
+        }
+        ++position;
+        if (job.outcome) {
+            account.record(job.index, job.name, *job.outcome,
+                           *job.outcome == addonOutcome::failed ? job.reason : QString());
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 // nothing is deleted outright, and flags, list and folders stay as they are.
 // On a copy thread, when one is given, so that the window repaints and
 // answers while many files go (the Trash's search for a free name grows
-// with each same-named file): the thread runs only the file work of one
-// add-on over values, while the list and the account are read and changed
-// on the phase's own thread, in the order of the list.
+// with each same-named file): the thread runs only the file work of a run of
+// add-ons over values, while the list and the account are read and changed
+// on the phase's own thread, in the order of the list. A run ends after a few
+// milliseconds, so the add-on in hand is seen and a stop taken at once,
+// while thousands of small files do not cost two thread switches each.
 #pragma once
 #include "copy_worker.h"
 #include "pass_plan.h"
@@ -54,23 +56,28 @@ public:
     // phase's work.
     void begin(const listController& list, const QString& destFullPath, copyWorker* thread,
                std::function<void(bool stopped)> done);
-    // Asks the phase to stop while the thread has a file in hand: that file
-    // goes on to its end (a move to the Trash is not cut in two), no further
-    // one is begun, and done follows with stopped true once it is back.
+    // Asks the phase to stop while the thread has work in hand: the file in
+    // hand goes on to its end (a move to the Trash is not cut in two), no
+    // further one is begun, and done follows with stopped true once the work
+    // is back.
     // False, changing nothing, when the thread has no work of the phase in
     // hand.
     bool stop();
+    // The add-on the thread has in hand, read while it works: its name, and
+    // how many of the ticked add-ons are through before it. False, changing
+    // neither, when the thread has no work of the phase in hand.
+    bool addonInHand(qint64& position, QString& name) const;
 
 signals:
-    // The phase begins with the add-on name, after position of its total
-    // ticked add-ons.
+    // The phase hands a run of add-ons to the thread, beginning with the
+    // add-on name, after position of its total ticked add-ons.
     void trashBegun(qint64 position, qint64 total, const QString& name);
 
 private:
-    struct trashJob;
+    struct trashRun;
 
     void trashNext();
-    void recordTrash(const trashJob& job);
+    void recordRun(const trashRun& run);
     void end(bool stopped);
 
     desktopServices& services;
@@ -86,5 +93,5 @@ private:
     qint64 position = 0;
     bool stopping = false;
     // The work the thread has in hand; null when none.
-    std::shared_ptr<trashJob> inHand;
+    std::shared_ptr<trashRun> inHand;
 };

@@ -318,6 +318,17 @@ void VESKAInstallerAppDelegate::showPassWaiting(const QString& text) {
 }
 
 void VESKAInstallerAppDelegate::showProgress() {
+    // The moves to the Trash are handed out in runs: which of a run is in
+    // hand, the thread says.
+    if (inHand.trashing) {
+        qint64 position = 0;
+        QString name;
+        if (session.trashInHand(position, name) && name != inHand.name) {
+            inHand.position = position;
+            inHand.name = name;
+            inHand.shown = false;
+        }
+    }
     if (!inHand.shown) {
         inHand.shown = true;
         ui->addonProgressBar->setValue(static_cast<int>(inHand.position));
