@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
+#include <deque>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,40 @@ TEST_F(AddonCopyTest, VanishedSourceIsReported) {
     EXPECT_FALSE(QFile::exists(dest + "Gone"));
     EXPECT_TRUE(sheets.last().texts.informativeText.contains("Could not install \"Gone\""));
     EXPECT_EQ(folderEntries(dest), QStringList({"Kept"}));
+}
+
+// Shows that a batch announces each add-on before it begins it, installs
+// the ones it began (the failed one with its reason) and, once stopped,
+// begins no other: that one keeps its installed copy and is not begun.
+TEST_F(AddonCopyTest, BatchStopsBeforeTheNextAddonAndPlacesWhatItBegan) {
+    offer("A", "new A");
+    offer("B", "new B");
+    offer("C", "new C");
+    install("A", "old A", sourceDate);
+    install("C", "old C", sourceDate);
+    ASSERT_TRUE(QDir().mkpath(dest));
+    std::deque<addonCopy> addons(4);
+    const char* names[] = {"A", "Gone", "B", "C"};
+    for (std::size_t k = 0; k < addons.size(); ++k) {
+        addons[k].name = names[k];
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::size_t> begun;
+    installAddonBatch(services, dest, items, addons, stop, [&](std::size_t k) {
+        begun.push_back(k);
+        // Asked while B is in hand: B is still placed, C not begun.
+        stop = k == 2;
+    });
+    EXPECT_EQ(begun, std::vector<std::size_t>({0, 1, 2}));
+    EXPECT_EQ(addons[0].outcome, addonOutcome::replaced);
+    EXPECT_EQ(addons[1].outcome, addonOutcome::failed);
+    EXPECT_EQ(addons[1].reason, "the copy failed (No such file or directory).");
+    EXPECT_EQ(addons[2].outcome, addonOutcome::installed);
+    EXPECT_FALSE(addons[3].begun);
+    EXPECT_EQ(readFile(dest + "A"), "new A");
+    EXPECT_EQ(readFile(dest + "B"), "new B");
+    EXPECT_EQ(readFile(dest + "C"), "old C");
+    EXPECT_EQ(folderEntries(dest), QStringList({"A", "B", "C"}));
 }
 
 } // namespace

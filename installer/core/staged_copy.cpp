@@ -187,6 +187,10 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
         break;
     }
 #endif
+    if (copied >= size) {
+        stepTaken();
+        return true;
+    }
     std::vector<char> buffer(copyStep);
     while (copied < size) {
         if (!stepTaken()) {
@@ -223,7 +227,7 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
     return true;
 }
 
-bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
+bool stagedCopy::copyFrom(const QString& source, copyProgress* progress, copyFlush when) {
     // Non-blocking, so that a named pipe among the add-ons cannot hold the
     // pass; a regular file reads as ever.
     const fileDescriptor in(
@@ -260,8 +264,15 @@ bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
         return fail(errno);
     }
 #endif
+    return when == copyFlush::withBatch || flush();
+}
+
+bool stagedCopy::flush() {
     // On disk before it has a name at all, so that no power cut can put a
     // short copy in the place of the installed one.
+    if (!file.isOpen()) {
+        return false;
+    }
     if (fsync(file.get()) != 0) {
         return fail(errno);
     }
@@ -296,19 +307,19 @@ bool stagedCopy::nameAuxiliary() {
     return fail(errno);
 }
 
-bool stagedCopy::replaceTarget() {
-    return renameInto(true);
+bool stagedCopy::replaceTarget(bool flushFolder) {
+    return renameInto(true, flushFolder);
 }
 
-bool stagedCopy::takeEmptyPlace() {
-    return renameInto(false);
+bool stagedCopy::takeEmptyPlace(bool flushFolder) {
+    return renameInto(false, flushFolder);
 }
 
 // Renames the named copy to the target's name, over what is there only when
 // mayReplace. The copy stays locked through a second descriptor of the same
 // open file until it has its place, while the first one is closed before,
 // so that a late write error still shows.
-bool stagedCopy::renameInto(bool mayReplace) {
+bool stagedCopy::renameInto(bool mayReplace, bool flushFolder) {
     if (!file.isOpen() || !nameAuxiliary()) {
         return false;
     }
@@ -340,6 +351,8 @@ bool stagedCopy::renameInto(bool mayReplace) {
     tempName.clear();
     // The copy is in place; a folder that cannot be flushed only makes the
     // rename less sure to outlast a power cut, so it is no failure here.
-    fsync(folder.get());
+    if (flushFolder) {
+        fsync(folder.get());
+    }
     return true;
 }
