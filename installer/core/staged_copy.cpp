@@ -24,6 +24,7 @@ namespace {
 
 constexpr int attempts = 100;
 constexpr std::size_t copyStep = std::size_t{1} << 20;
+constexpr long long earlyWriteBytes = 1LL << 20;
 
 QString systemErrorText(int error) {
     return QString::fromLocal8Bit(std::generic_category().message(error));
@@ -264,7 +265,19 @@ bool stagedCopy::copyFrom(const QString& source, copyProgress* progress, copyFlu
         return fail(errno);
     }
 #endif
-    return when == copyFlush::withBatch || flush();
+    if (when == copyFlush::alone) {
+        return flush();
+    }
+#ifdef Q_OS_LINUX
+    // A large copy's bytes may go to disk while the batch's next copies are
+    // made, so that its flush has less left to wait for (for a small one
+    // the early write costs more than it saves). Only a start: a failure
+    // shows at the flush, which is what decides.
+    if (copiedBytes >= earlyWriteBytes) {
+        sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    return true;
 }
 
 bool stagedCopy::flush() {
