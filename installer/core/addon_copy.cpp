@@ -5,6 +5,8 @@
 #include "desktop_services.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,6 +74,20 @@ addonOutcome placeAddon(desktopServices& services, const QString& destFullPath, 
     return wasInstalled ? addonOutcome::replaced : addonOutcome::installed;
 }
 
+// How many copies a batch may hold at once: batchAddons, or fewer where the
+// process may open few files, since each copy holds its file and its
+// folder open until the batch is in place (some room is left for the rest
+// of the program).
+std::size_t batchCapacity() {
+    constexpr rlim_t room = 128;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return batchAddons;
+    }
+    const rlim_t spare = limit.rlim_cur > room ? (limit.rlim_cur - room) / 2 : 1;
+    return static_cast<std::size_t>(std::clamp<rlim_t>(spare, 1, batchAddons));
+}
+
 } // namespace
 
 addonOutcome fileDeleteAndCopy(desktopServices& services, const QString& destFullPath,
@@ -86,7 +102,8 @@ void installAddonBatch(desktopServices& services, const QString& destFullPath, c
                        const std::function<void(std::size_t k)>& begun) {
     copyBatch batch;
     std::vector<addonCopy*> staged;
-    for (std::size_t k = 0; k < addons.size() && !stop && batch.bytes() < batchBytes; ++k) {
+    const std::size_t most = std::min(addons.size(), batchCapacity());
+    for (std::size_t k = 0; k < most && !stop && batch.bytes() < batchBytes; ++k) {
         addonCopy& addon = addons[k];
         if (begun) {
             begun(k);

@@ -48,8 +48,10 @@ struct addonCopy {
 // (copyBatch), and only then is each outcome known; a folder in the way
 // goes to the Trash after the flush. begun(k) is called before add-on k is
 // begun. No further add-on is begun once stop is set (a copy in hand stops
-// through its progress) or the batch holds batchBytes; those not begun are
-// left as they are, and what is already copied is put in place.
+// through its progress), the batch holds batchBytes, or it holds as many
+// copies as the process may keep open (each holds two descriptors); those
+// not begun are left as they are, and what is already copied is put in
+// place.
 void installAddonBatch(desktopServices& services, const QString& destFullPath, const QString& path,
                        std::deque<addonCopy>& addons, const std::atomic<bool>& stop,
                        const std::function<void(std::size_t k)>& begun);

@@ -249,4 +249,44 @@ TEST_F(AddonCopyTest, BatchStopsBeforeTheNextAddonAndPlacesWhatItBegan) {
     EXPECT_EQ(folderEntries(dest), QStringList({"A", "B", "C"}));
 }
 
+// Shows that a process that may open few files still installs a whole
+// batch: the batch holds no more copies than it can keep open, and the rest
+// are left for the next batch, not failed ("Too many open files").
+TEST_F(AddonCopyTest, BatchHoldsNoMoreCopiesThanItCanKeepOpen) {
+    ASSERT_TRUE(QDir().mkpath(dest));
+    QStringList names;
+    for (std::size_t k = 0; k < batchAddons; ++k) {
+        names << QString::asprintf("Tool%03zu", k);
+        offer(names.back(), names.back().toUtf8());
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 160;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    const std::atomic<bool> stop{false};
+    for (qsizetype done = 0; done < names.size();) {
+        std::deque<addonCopy> rest(static_cast<std::size_t>(names.size() - done));
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            rest[k].name = names[done + static_cast<qsizetype>(k)];
+        }
+        installAddonBatch(services, dest, items, rest, stop, nullptr);
+        qsizetype begun = 0;
+        for (const addonCopy& addon : rest) {
+            if (!addon.begun) {
+                break;
+            }
+            EXPECT_EQ(addon.outcome, addonOutcome::installed)
+                << addon.name.toStdString() << ": " << addon.reason.toStdString();
+            ++begun;
+        }
+        ASSERT_GT(begun, 0);
+        ASSERT_LT(begun, names.size()) << "one batch held every copy";
+        done += begun;
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(folderEntries(dest), names);
+    EXPECT_EQ(readFile(dest + "Tool127"), "Tool127");
+}
+
 } // namespace
