@@ -1,6 +1,8 @@
-// Measures the end notice of an install pass in which every add-on fails:
-// how long the copy phase takes, how long the notice takes from being begun
-// to its first paint, how long its details take to open, and the peak memory.
+// Measures the end notice of an install pass in which every add-on fails,
+// started with the Start button on the last page as a user starts it: how
+// long the pass takes from Start to the notice, how long the notice takes
+// from being begun to its first paint, how long its details take to open,
+// and the peak memory.
 // bench/installer_notice builds and runs it.
 // Usage: installer_notice_bench <work folder> <failures>
 // The work folder gets an "Installer Item" of that many add-ons in "Sub/";
@@ -14,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -47,36 +50,46 @@ public:
     }
 };
 
-// Forwards to the window's sheets, notes when the notice was begun and
-// watches it for its first paint from then on: the paint may come in the
-// same round of the event loop that begins it.
+// Notes the first paint of the notice, watching the whole application from
+// before the pass: a paint may come in the same round of the event loop that
+// begins the notice, before any filter on the notice itself could be set.
+class noticePaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == "alertSheet" &&
+            qobject_cast<QMessageBox*>(watched)) {
+            painted = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Forwards to the window's sheets and notes when the notice was begun.
 class timedSheetHost : public alertSheetHost {
 public:
-    timedSheetHost(QWidget* window, const QElapsedTimer& clock)
-        : inner(window), window(window), clock(clock) {}
+    timedSheetHost(QWidget* window, const QElapsedTimer& clock) : inner(window), clock(clock) {}
     void beginAlertSheet(const alertSheetTexts& texts,
                          std::function<void(int returnCode)> didEnd) override {
         begunNs = clock.nsecsElapsed();
         inner.beginAlertSheet(texts, std::move(didEnd));
-        if (auto* box = window->findChild<QMessageBox*>(QStringLiteral("alertSheet"))) {
-            box->installEventFilter(&shown);
-        }
     }
     qint64 begunNs = -1;
-    paintWatch shown;
 
 private:
     qtAlertSheetHost inner;
-    QWidget* window;
     const QElapsedTimer& clock;
 };
 
-// Runs the event loop until the watch sees a paint; false after 60 s.
-bool waitForPaint(const paintWatch& watch) {
+// Runs the event loop until the watch sees a paint; false after 60 s. A
+// timer wakes the loop to look, so that it waits rather than spins.
+template <class Watch> bool waitForPaint(const Watch& watch) {
+    QTimer wake;
+    wake.start(5);
     QElapsedTimer limit;
     limit.start();
     while (!watch.painted && limit.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return watch.painted;
 }
@@ -119,32 +132,50 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(window)) {
         return 1;
     }
+    // To the last page, where the pass shows its progress, as a user goes.
+    for (int page = 0; page < 2; ++page) {
+        if (auto* next = window->findChild<QPushButton*>(QStringLiteral("nextButton"))) {
+            next->click();
+        }
+    }
+    auto* start = window->findChild<QPushButton*>(QStringLiteral("instButton"));
+    if (!start || !start->isVisible() || !start->isEnabled()) {
+        std::fprintf(stderr, "the Start button is not there to press\n");
+        return 1;
+    }
+    QTest::qWait(200);
     QElapsedTimer clock;
     clock.start();
     timedSheetHost host(window, clock);
     delegate.session.sheetHost = &host;
+    noticePaintWatch shown;
+    app.installEventFilter(&shown);
     const double before = peakMegabytes();
 
     const qint64 passNs = clock.nsecsElapsed();
-    delegate.session.itemInstall();
+    start->click();
     // The copies run on the window's copy thread; the notice comes after them.
+    QTimer wake;
+    wake.start(100);
     QElapsedTimer limit;
     limit.start();
     while (host.begunNs < 0 && limit.elapsed() < 600000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 100);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     QMessageBox* notice = window->findChild<QMessageBox*>("alertSheet");
     if (host.begunNs < 0 || !notice) {
         std::fprintf(stderr, "the pass showed no notice\n");
         return 1;
     }
-    if (!waitForPaint(host.shown)) {
+    if (!waitForPaint(shown)) {
         std::fprintf(stderr, "the notice was not painted within 60 s\n");
         return 1;
     }
+    app.removeEventFilter(&shown);
     std::printf("failures: %lld listed in the notice's pass\n",
                 static_cast<long long>(delegate.session.installFailures.size()));
-    std::printf("copy phase: %.1f ms\n", static_cast<double>(host.begunNs - passNs) / 1e6);
+    std::printf("Start to the notice begun: %.1f ms\n",
+                static_cast<double>(host.begunNs - passNs) / 1e6);
     std::printf("notice shown (begun to first paint): %.1f ms\n",
                 millisecondsSince(clock, host.begunNs));
     std::printf("notice size: %d x %d on a %d x %d screen\n", notice->width(), notice->height(),

@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <csignal>
+#include <deque>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,80 @@ TEST_F(AddonCopyTest, VanishedSourceIsReported) {
     EXPECT_FALSE(QFile::exists(dest + "Gone"));
     EXPECT_TRUE(sheets.last().texts.informativeText.contains("Could not install \"Gone\""));
     EXPECT_EQ(folderEntries(dest), QStringList({"Kept"}));
+}
+
+// Shows that a batch announces each add-on before it begins it, installs
+// the ones it began (the failed one with its reason) and, once stopped,
+// begins no other: that one keeps its installed copy and is not begun.
+TEST_F(AddonCopyTest, BatchStopsBeforeTheNextAddonAndPlacesWhatItBegan) {
+    offer("A", "new A");
+    offer("B", "new B");
+    offer("C", "new C");
+    install("A", "old A", sourceDate);
+    install("C", "old C", sourceDate);
+    ASSERT_TRUE(QDir().mkpath(dest));
+    std::deque<addonCopy> addons(4);
+    const char* names[] = {"A", "Gone", "B", "C"};
+    for (std::size_t k = 0; k < addons.size(); ++k) {
+        addons[k].name = names[k];
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::size_t> begun;
+    installAddonBatch(services, dest, items, addons, stop, [&](std::size_t k) {
+        begun.push_back(k);
+        // Asked while B is in hand: B is still placed, C not begun.
+        stop = k == 2;
+    });
+    EXPECT_EQ(begun, std::vector<std::size_t>({0, 1, 2}));
+    EXPECT_EQ(addons[0].outcome, addonOutcome::replaced);
+    EXPECT_EQ(addons[1].outcome, addonOutcome::failed);
+    EXPECT_EQ(addons[1].reason, "the copy failed (No such file or directory).");
+    EXPECT_EQ(addons[2].outcome, addonOutcome::installed);
+    EXPECT_FALSE(addons[3].begun);
+    EXPECT_EQ(readFile(dest + "A"), "new A");
+    EXPECT_EQ(readFile(dest + "B"), "new B");
+    EXPECT_EQ(readFile(dest + "C"), "old C");
+    EXPECT_EQ(folderEntries(dest), QStringList({"A", "B", "C"}));
+}
+
+// Shows that a process that may open few files still installs a whole
+// batch: the batch holds no more copies than it can keep open, and the rest
+// are left for the next batch, not failed ("Too many open files").
+TEST_F(AddonCopyTest, BatchHoldsNoMoreCopiesThanItCanKeepOpen) {
+    ASSERT_TRUE(QDir().mkpath(dest));
+    QStringList names;
+    for (std::size_t k = 0; k < batchAddons; ++k) {
+        names << QString::asprintf("Tool%03zu", k);
+        offer(names.back(), names.back().toUtf8());
+    }
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 160;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    const std::atomic<bool> stop{false};
+    for (qsizetype done = 0; done < names.size();) {
+        std::deque<addonCopy> rest(static_cast<std::size_t>(names.size() - done));
+        for (std::size_t k = 0; k < rest.size(); ++k) {
+            rest[k].name = names[done + static_cast<qsizetype>(k)];
+        }
+        installAddonBatch(services, dest, items, rest, stop, nullptr);
+        qsizetype begun = 0;
+        for (const addonCopy& addon : rest) {
+            if (!addon.begun) {
+                break;
+            }
+            EXPECT_EQ(addon.outcome, addonOutcome::installed)
+                << addon.name.toStdString() << ": " << addon.reason.toStdString();
+            ++begun;
+        }
+        ASSERT_GT(begun, 0);
+        ASSERT_LT(begun, names.size()) << "one batch held every copy";
+        done += begun;
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(folderEntries(dest), names);
+    EXPECT_EQ(readFile(dest + "Tool127"), "Tool127");
 }
 
 } // namespace

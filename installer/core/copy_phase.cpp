@@ -8,16 +8,18 @@
 #include "list_controller.h"
 #include "pass_account.h"
 #include <QStringList>
+#include <atomic>
+#include <deque>
 
-// One piece of the phase's file work: what it works on and, once it is
-// back, what came of it. Shared by the phase and the copy thread; the phase
-// reads the results only after the work is back.
+// One piece of the phase's file work: a batch of add-ons (none for the
+// preparation of the destination folder) and, once it is back, what came
+// of each. Shared by the phase and the copy thread; the phase reads the
+// results only after the work is back.
 struct copyPhase::copyJob {
-    qint64 index = -1; // -1: the preparation of the destination folder
-    QString name;
-    addonOutcome outcome = addonOutcome::failed;
-    QString reason;
-    copyProgress progress;
+    std::deque<addonCopy> addons;
+    std::atomic<std::size_t> inHand{0}; // the add-on the thread works on
+    std::atomic<bool> stopAsked{false};
+    copyProgress none; // what copyInHand shows before an add-on is begun
 };
 
 copyPhase::copyPhase(desktopServices& services, passAccount& account, QObject* parent)
@@ -69,7 +71,11 @@ void copyPhase::begin(const listController& list, const QString& destFullPath, c
 }
 
 const copyProgress* copyPhase::copyInHand() const {
-    return inHand ? &inHand->progress : nullptr;
+    if (!inHand) {
+        return nullptr;
+    }
+    const std::size_t k = inHand->inHand;
+    return k < inHand->addons.size() ? &inHand->addons[k].progress : &inHand->none;
 }
 
 bool copyPhase::stop() {
@@ -77,7 +83,10 @@ bool copyPhase::stop() {
         return false;
     }
     stopping = true;
-    inHand->progress.cancelled = true;
+    inHand->stopAsked = true;
+    for (addonCopy& addon : inHand->addons) {
+        addon.progress.cancelled = true;
+    }
     return true;
 }
 
@@ -92,33 +101,51 @@ void copyPhase::beginCopies() {
     copyNext();
 }
 
-// From postCount on: hands the next ticked add-on to the copy thread and
-// returns, to be called again when its copy is back; without a copy thread,
-// copies each in turn here. Ends the phase after the last one.
+// From postCount on: hands the next batch of ticked add-ons to the copy
+// thread and returns, to be called again when the batch is back; without a
+// copy thread, copies each batch in turn here. Ends the phase after the
+// last one.
 void copyPhase::copyNext() {
-    for (; postCount < list->getAddonCount(); ++postCount) {
-        if (!isTicked(list->getAddonEnbl(postCount))) {
-            continue;
-        }
+    for (;;) {
         auto job = std::make_shared<copyJob>();
-        job->index = postCount;
-        job->name = list->getAddonName(postCount);
-        emit copyBegun(copiedCount, copyTotal, job->name);
+        for (; postCount < list->getAddonCount() && job->addons.size() < batchAddons; ++postCount) {
+            if (isTicked(list->getAddonEnbl(postCount))) {
+                addonCopy& addon = job->addons.emplace_back();
+                addon.index = postCount;
+                addon.name = list->getAddonName(postCount);
+            }
+        }
+        if (job->addons.empty()) {
+            break;
+        }
+        // Each copy is announced as it begins, from the phase's own thread.
+        auto begun = [this, job, first = copiedCount, total = copyTotal,
+                      queued = thread != nullptr](std::size_t k) {
+            job->inHand = k;
+            const QString name = job->addons[k].name;
+            const qint64 position = first + static_cast<qint64>(k);
+            if (!queued) {
+                emit copyBegun(position, total, name);
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, position, total, name] { emit copyBegun(position, total, name); },
+                Qt::QueuedConnection);
+        };
         // Values only: the thread sees the files, the paths and its job.
-        auto work = [files = &services, destination = destFullPath, source = copySource, job] {
-            job->outcome = fileDeleteAndCopy(*files, destination, source, job->name, &job->reason,
-                                             &job->progress);
+        auto work = [files = &services, destination = destFullPath, source = copySource, job,
+                     begun] {
+            installAddonBatch(*files, destination, source, job->addons, job->stopAsked, begun);
         };
         if (!thread) {
             work();
-            recordCopy(*job);
+            recordBatch(*job);
             continue;
         }
         inHand = job;
-        ++postCount;
         thread->run(work, [this, job] {
             inHand.reset();
-            recordCopy(*job);
+            recordBatch(*job);
             if (stopping) {
                 end(true);
                 return;
@@ -130,10 +157,18 @@ void copyPhase::copyNext() {
     end(false);
 }
 
-void copyPhase::recordCopy(const copyJob& job) {
-    ++copiedCount;
-    account.record(job.index, job.name, job.outcome,
-                   job.outcome == addonOutcome::failed ? job.reason : QString());
+// Records the add-ons of the batch that were begun, in list order; the
+// next batch begins at the first one that was not.
+void copyPhase::recordBatch(const copyJob& job) {
+    for (const addonCopy& addon : job.addons) {
+        if (!addon.begun) {
+            postCount = addon.index;
+            return;
+        }
+        ++copiedCount;
+        account.record(addon.index, addon.name, addon.outcome,
+                       addon.outcome == addonOutcome::failed ? addon.reason : QString());
+    }
 }
 
 void copyPhase::end(bool stopped) {

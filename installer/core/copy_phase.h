@@ -1,8 +1,8 @@
 // The copy phase of the install pass: the destination folder made where it
-// is missing, then every add-on still ticked copied in, in list order, one
-// at a time. On a copy thread, when one is given, so that the window
-// repaints and answers during a long copy: the thread runs only pieces of
-// file work over values (fileDeleteAndCopy), while the list and the account
+// is missing, then every add-on still ticked copied in, in list order, in
+// batches flushed to disk once each. On a copy thread, when one is given,
+// so that the window repaints and answers during a long copy: the thread
+// runs only pieces of file work over values (installAddonBatch), while the list and the account
 // are read and changed on the phase's own thread, in the order of the list.
 #pragma once
 #include "copy_worker.h"
@@ -45,8 +45,9 @@ public:
     // Asks the phase to stop while the copy thread has its work in hand:
     // the copy in hand fails at its next step of bytes and leaves the
     // installed item as it was (one whose bytes are all over is flushed and
-    // renamed in as usual), and no further add-on is begun; done follows
-    // with stopped true once the work is back. False, changing nothing, when
+    // renamed in as usual, with the batch's copies before it), and no
+    // further add-on is begun; done follows with stopped true once the work
+    // is back. False, changing nothing, when
     // the thread has no work of the phase in hand.
     bool stop();
 
@@ -60,7 +61,7 @@ private:
 
     void beginCopies();
     void copyNext();
-    void recordCopy(const copyJob& job);
+    void recordBatch(const copyJob& job);
     void end(bool stopped);
 
     desktopServices& services;

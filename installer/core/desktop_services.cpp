@@ -1,12 +1,14 @@
 // The desktop services over Qt Core, the standard library's file system and,
 // for the Trash on Linux, GIO.
 #include "desktop_services.h"
+#include "copy_batch.h"
 #include "home_folder.h"
 #include "trash_gio.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -98,6 +100,9 @@ replaceOutcome desktopServices::replaceWithCopy(const QString& source, const QSt
         setReason(reason, QCoreApplication::translate("desktopServices", "a folder is in the way"));
         return replaceOutcome::failed;
     }
+    if (progress && progress->batch) {
+        return stageCopy(source, target, false, reason, progress);
+    }
     stagedCopy copy(target, copyKind);
     if (!copy.copyFrom(source, progress) || !copy.replaceTarget()) {
         return copyFailure(copy, reason);
@@ -107,6 +112,9 @@ replaceOutcome desktopServices::replaceWithCopy(const QString& source, const QSt
 
 replaceOutcome desktopServices::replaceFolderWithCopy(const QString& source, const QString& target,
                                                       QString* reason, copyProgress* progress) {
+    if (progress && progress->batch) {
+        return stageCopy(source, target, true, reason, progress);
+    }
     stagedCopy copy(target, copyKind);
     if (!copy.copyFrom(source, progress)) {
         return copyFailure(copy, reason);
@@ -121,6 +129,17 @@ replaceOutcome desktopServices::replaceFolderWithCopy(const QString& source, con
         return copyFailure(copy, reason);
     }
     return replaceOutcome::replaced;
+}
+
+replaceOutcome desktopServices::stageCopy(const QString& source, const QString& target,
+                                          bool folderInWay, QString* reason,
+                                          copyProgress* progress) {
+    auto copy = std::make_unique<stagedCopy>(target, copyKind);
+    if (!copy->copyFrom(source, progress, copyFlush::withBatch)) {
+        return copyFailure(*copy, reason);
+    }
+    progress->batch->add(std::move(copy), target, folderInWay, progress);
+    return replaceOutcome::staged;
 }
 
 bool desktopServices::moveToTrash(const QString& path, QString* reason) {

@@ -12,6 +12,7 @@ enum class replaceOutcome {
     failed,        // not made or not put in place; the reason is the system's
     sourceChanged, // the source changed while it was copied
     notTrashed,    // the folder in the way could not go to the Trash
+    staged,        // the copy is whole beside target and waits in its batch
 };
 
 // One object serves the add-on list and the passes. Every operation works on
@@ -72,7 +73,9 @@ public:
     // sourceChanged when the source changed while it was copied; target is
     // then as it was and no auxiliary file is left. A folder at target
     // makes it fail. progress, when given, follows the bytes and can cancel
-    // the copy.
+    // the copy. When progress names a batch, the copy is left unflushed in
+    // it instead (staged), to be flushed and renamed over target with the
+    // batch's other copies (copyBatch::commit).
     virtual replaceOutcome replaceWithCopy(const QString& source, const QString& target,
                                            QString* reason = nullptr,
                                            copyProgress* progress = nullptr);
@@ -86,7 +89,9 @@ public:
     // notTrashed, with the Trash's reason, when the folder cannot be moved
     // there, and then it stays; failed with the reason when the copy cannot
     // take the place after the folder has gone (it is in the Trash then).
-    // No auxiliary file is left. progress as for replaceWithCopy.
+    // No auxiliary file is left. progress as for replaceWithCopy; with a
+    // batch, the folder goes to the Trash and the copy takes its place once
+    // the batch is on disk (staged).
     virtual replaceOutcome replaceFolderWithCopy(const QString& source, const QString& target,
                                                  QString* reason = nullptr,
                                                  copyProgress* progress = nullptr);
@@ -96,6 +101,10 @@ public:
     virtual bool moveToTrash(const QString& path, QString* reason = nullptr);
 
 private:
+    // Copies source beside target into progress's batch, unflushed.
+    replaceOutcome stageCopy(const QString& source, const QString& target, bool folderInWay,
+                             QString* reason, copyProgress* progress);
+
     QString bundle;
     auxiliaryKind copyKind = auxiliaryKind::unnamedWherePossible;
 };

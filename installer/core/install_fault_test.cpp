@@ -9,6 +9,7 @@
 // the next pass removes what was left of its own copies and nothing of the
 // user's, and no list shows a copy in flight.
 #include "addon_scan.h"
+#include "copy_batch.h"
 #include "install_leftovers.h"
 #include "installer_session.h"
 #include "private_mount.h"
@@ -236,7 +237,7 @@ child start(const childLaunch& how) {
                 "-qq",
                 "-y",
                 "-e",
-                "trace=fsync,rename,renameat,renameat2",
+                "trace=fsync,syncfs,rename,renameat,renameat2",
                 "-o",
                 QFile::encodeName(how.traceFile).toStdString()};
     }
@@ -519,14 +520,19 @@ TEST(InstallFault, FullFileSystem) {
               QStringList({".installing-abcdef", "Big", "BigFolder", "Small", "Sub"}));
 }
 
-// One event of a traced pass: F a file flushed, D a folder flushed, R a rename.
+// One event of a traced pass: F a file flushed, D a folder flushed, S a
+// whole file system flushed, R a rename.
 QString traceEvents(const QString& trace) {
-    static const QRegularExpression call(R"(^(?:\d+ +)?(fsync|rename\w*)\((.*)\) = 0$)");
+    static const QRegularExpression call(R"(^(?:\d+ +)?(fsync|syncfs|rename\w*)\((.*)\) = 0$)");
     static const QRegularExpression fdPath(R"(^\d+<(.*?)(?: \(deleted\))?>$)");
     QString events;
     for (const QString& line : trace.split('\n')) {
         const QRegularExpressionMatch match = call.match(line);
         if (!match.hasMatch()) {
+            continue;
+        }
+        if (match.captured(1) == "syncfs") {
+            events += 'S';
             continue;
         }
         if (match.captured(1) != "fsync") {
@@ -539,10 +545,11 @@ QString traceEvents(const QString& trace) {
     return events;
 }
 
-// Shows, by tracing the pass's calls, that each add-on's copy is flushed to
-// disk before it is renamed into place (and before a folder in its way goes
-// to the Trash), and its folder right after, so that a power cut cannot
-// leave a short add-on.
+// Shows, by tracing the pass's calls, that the add-ons' copies are flushed
+// to disk together (their file system at once) before any is renamed into
+// place or a folder in the way goes to the Trash, and each folder they went
+// into once after the renames, so that a power cut cannot leave a short
+// add-on.
 TEST(InstallFault, FlushesEachCopyBeforeItsRenameAndTheFolderAfter) {
     if (QStandardPaths::findExecutable("strace").isEmpty()) {
         GTEST_SKIP() << "strace is not installed";
@@ -563,9 +570,10 @@ TEST(InstallFault, FlushesEachCopyBeforeItsRenameAndTheFolderAfter) {
     ASSERT_EQ(end.status, 0) << end.output.toStdString();
     checkCompleted(place, addons);
     // For the folder in the way, the Trash's two renames (its info file into
-    // place, the folder into the Trash) come between the copy's flush and
-    // its rename.
-    EXPECT_EQ(traceEvents(QString::fromLocal8Bit(readFile(how.traceFile))), "FRDFRDFRRRD")
+    // place, the folder into the Trash) come between the flush and the
+    // copy's rename; the destination folder and Sub are flushed last.
+    const QString flush = systemBatchFlush() == batchFlush::fileSystems ? "S" : "FFF";
+    EXPECT_EQ(traceEvents(QString::fromLocal8Bit(readFile(how.traceFile))), flush + "RRRRRDD")
         << readFile(how.traceFile).toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -178,13 +179,30 @@ private:
 } // namespace
 
 std::string auxiliaryName() {
-    // A draw per character from the system's source of randomness, so that
-    // the name carries all its bits and not just those of one seed.
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    // Bytes from the system's source of randomness, each kept only below the
+    // largest multiple of the letters' count so that every letter is as
+    // likely. One call for the name: a draw per letter through
+    // std::random_device costs a slow instruction each on some machines,
+    // which made the names the bulk of a pass of small add-ons.
+    constexpr unsigned fair = 256 / letters.size() * letters.size();
     std::string name(auxiliaryPrefix);
-    for (std::size_t k = 0; k < randomLength; ++k) {
-        name += letters[pick(random)];
+    unsigned char bytes[2 * randomLength];
+    while (name.size() < auxiliaryPrefix.size() + randomLength) {
+        if (getentropy(bytes, sizeof bytes) != 0) {
+            // Only where the system has no such source at all: the standard
+            // library's, one draw per letter.
+            std::random_device random;
+            std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+            while (name.size() < auxiliaryPrefix.size() + randomLength) {
+                name += letters[pick(random)];
+            }
+            break;
+        }
+        for (const unsigned char byte : bytes) {
+            if (byte < fair && name.size() < auxiliaryPrefix.size() + randomLength) {
+                name += letters[byte % letters.size()];
+            }
+        }
     }
     return name;
 }

@@ -24,8 +24,9 @@ installerSession::installerSession(desktopServices& services, QObject* parent)
                              [this](const alertSheetTexts& texts, std::function<void(int)> didEnd) {
                                  showSheet(texts, std::move(didEnd));
                              }),
-      copies(services, account), services(services) {
+      copies(services, account), trashes(services, account), services(services) {
     connect(&copies, &copyPhase::copyBegun, this, &installerSession::copyBegun);
+    connect(&trashes, &uninstallPhase::trashBegun, this, &installerSession::trashBegun);
     lockRetry.setInterval(lockRetryMilliseconds);
     connect(&lockRetry, &QTimer::timeout, this, &installerSession::retryPassLock);
 }
@@ -129,9 +130,13 @@ const copyProgress* installerSession::copyInHand() const {
     return copies.copyInHand();
 }
 
+bool installerSession::trashInHand(qint64& position, QString& name) const {
+    return trashes.addonInHand(position, name);
+}
+
 bool installerSession::stopPass() {
     if (!lockRetry.isActive()) {
-        return copies.stop();
+        return copies.stop() || trashes.stop();
     }
     // Nothing is done yet: the pass ends where it waits.
     lockRetry.stop();
@@ -224,13 +229,19 @@ void installerSession::itemUninstall() {
     trashFailures.clear();
     account = passAccount(passKind::uninstall);
     withPassLock(false, [this] {
-        trashTickedAddons(services, *listCntl, destFullPath, account);
-        trashFailures = passReport::failureLines(account);
-        finFlg = true;
-        // One notice, whatever came of it: with the files that stayed, if any.
-        showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
-        endPass();
-        emit passEnded();
+        trashes.begin(*listCntl, destFullPath, copyThread, [this](bool stopped) {
+            trashFailures = passReport::failureLines(account);
+            if (stopped) {
+                endPass();
+                emit passStopped();
+                return;
+            }
+            finFlg = true;
+            // One notice, whatever came of it: with the files that stayed, if any.
+            showSheet(passSheets::uninstallNotice(account, trashFailures), nullptr);
+            endPass();
+            emit passEnded();
+        });
     });
 }
 
@@ -263,4 +274,18 @@ passPlan installerSession::planUninstall() {
         }
     }
     return plan;
+}
+
+std::optional<planEntry> installerSession::planInstallEntry(qint64 index) {
+    if (!canRunPass() || !listCntl) {
+        return std::nullopt;
+    }
+    return installCheck(services, *listCntl, index, installerItemFolder(), destFullPath, instKind);
+}
+
+std::optional<planEntry> installerSession::planUninstallEntry(qint64 index) {
+    if (!canRunPass() || !listCntl) {
+        return std::nullopt;
+    }
+    return uninstallCheck(services, *listCntl, index, destFullPath);
 }

@@ -16,6 +16,7 @@
 #include "pass_lock.h"
 #include "pass_plan.h"
 #include "replace_policy.h"
+#include "uninstall_pass.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -56,8 +57,10 @@ public:
     // set, one add-on at a time, so that the window repaints and answers
     // during a long copy; the list, the flags, the account, finFlg and the
     // sheets are still read and changed only here, in the same order.
-    // Without one the copy phase runs to its end inside itemInstallPost
-    // (the command line, the tests of the core).
+    // The uninstall pass does its moves to the Trash there too. Without one
+    // the copy phase runs to its end inside itemInstallPost, and the
+    // uninstall pass inside itemUninstall (the command line, the tests of
+    // the core).
     copyWorker* copyThread = nullptr;
 
     // What the last pass that ran did with each add-on; started afresh by
@@ -72,9 +75,11 @@ public:
 
     // The two phases of the install pass, which itemInstall and
     // itemInstallPost begin (check.preCount and copies.postCount say how far
-    // they are); the front ends go through the operations below, tests look in.
+    // they are), and the uninstall pass's work, which itemUninstall begins;
+    // the front ends go through the operations below, tests look in.
     checkPhase check;
     copyPhase copies;
+    uninstallPhase trashes;
 
     // Whether the settings file gave a destination folder, so a pass can run.
     // Without one every path of a pass would be relative to the working folder.
@@ -89,8 +94,13 @@ public:
     // How far the copy in hand on copyThread has gone; null when the copy
     // thread has no work of the pass in hand.
     const copyProgress* copyInHand() const;
+    // The add-on the uninstall pass has in hand on copyThread, read while it
+    // works: its name, and how many of the ticked add-ons are through before
+    // it. False, changing neither, when the thread has no work of the pass.
+    bool trashInHand(qint64& position, QString& name) const;
     // Asks the pass to stop while it waits for the destination folder, or
-    // while copyThread has its work in hand (see copyPhase::stop): no
+    // while copyThread has its work in hand (see copyPhase::stop and
+    // uninstallPhase::stop): no
     // further add-on is begun, no end notice is shown and finFlg is not set;
     // passStopped follows, from the event loop, once the work is back.
     // False, changing nothing, when the pass neither waits nor has work in
@@ -131,7 +141,8 @@ public:
     // folder goes to the Trash, one at a time; folders, flags and list stay;
     // sets finFlg; ends with a notice that says how many went, and names
     // at most ten files that could not be trashed (all in its details).
-    // Does nothing when canRunPass() is false or listCntl is not set.
+    // With a copyThread, it returns at once and goes on as each file comes
+    // back. Does nothing when canRunPass() is false or listCntl is not set.
     void itemUninstall();
 
     // The plan of the install pass for the list under instKind: every
@@ -144,6 +155,11 @@ public:
     // passed over, as the pass passes them over. Empty when canRunPass() is
     // false or listCntl is not set.
     passPlan planUninstall();
+    // The entry of the add-on at index in planInstall or planUninstall, made
+    // alone, for a plan that follows a changed tick: nothing when the pass
+    // passes it over, or when canRunPass() is false or listCntl is not set.
+    std::optional<planEntry> planInstallEntry(qint64 index);
+    std::optional<planEntry> planUninstallEntry(qint64 index);
 
 signals:
     // The pass begun waits for another pass on its destination folder to
@@ -162,6 +178,9 @@ signals:
     // The copy phase begins the copy of the add-on name, after position of
     // its total ticked add-ons.
     void copyBegun(qint64 position, qint64 total, const QString& name);
+    // The uninstall pass begins with the add-on name, after position of its
+    // total ticked add-ons.
+    void trashBegun(qint64 position, qint64 total, const QString& name);
 
 private:
     // Shows texts through sheetHost, or answers them with the default button

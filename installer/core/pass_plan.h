@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 // What a pass will do with one ticked add-on.
@@ -27,10 +28,20 @@ struct planEntry {
     QString reason = QString();
 };
 
+// What putting one add-on's entry into a plan changed (passPlan::put).
+enum class planChange { none, added, replaced, removed };
+
 // The entries in list order, one per add-on the pass will act on.
 struct passPlan {
     std::vector<planEntry> entries;
 
     // How many entries have action.
     qint64 count(planAction action) const;
+    // Makes entry the entry of the add-on at index, in its place in list
+    // order, so that a plan follows one changed add-on without being made
+    // anew: it replaces the add-on's entry, is added where the add-on had
+    // none, or, when there is no entry, the add-on's entry goes. row is then
+    // the place in entries of the add-on's entry (the one it had, when it
+    // went; where it would be, when nothing changed).
+    planChange put(qint64 index, std::optional<planEntry> entry, qsizetype& row);
 };

@@ -234,6 +234,70 @@ TEST_F(PassPlanTest, UninstallPlanIsWhatThePassDoes) {
     EXPECT_TRUE(QFile::exists(dest + "Unticked"));
 }
 
+// The entries as "index name action reason" lines, to compare plans whole.
+QStringList planLines(const passPlan& plan) {
+    QStringList lines;
+    for (const planEntry& entry : plan.entries) {
+        lines << QString::number(entry.index) + ' ' + entry.name + ' ' +
+                     QString::number(static_cast<int>(entry.action)) + ' ' + entry.reason;
+    }
+    return lines;
+}
+
+// Shows that a plan which follows the ticks one add-on at a time (put, with
+// the entry of that add-on alone) is the plan made whole after each change:
+// rows go and come back at the start, in the middle and at the end, an entry
+// whose add-on changed is replaced in its place, and a change to an add-on the
+// pass passes over changes nothing; for both passes.
+TEST_F(PassPlanTest, PlanFollowsOneTickAtATime) {
+    for (const char* name : {"A", "B", "Sub/C", "D", "E"}) {
+        offer(name);
+    }
+    install("B", 1);
+    install("D", 0);
+    writeFile(dest + "Sub", "a file where the folder goes");
+    session.instKind = askNewer;
+    list.getInstallerItem();
+    ASSERT_EQ(list.getAddonName(4), "Sub/C");
+    passPlan followed = session.planInstall();
+    ASSERT_EQ(followed.entries.size(), 5U);
+    struct change {
+        qint64 index;
+        const char* flag;
+        planChange expected;
+        qsizetype row;
+    };
+    const std::vector<change> changes = {
+        {0, "0", planChange::removed, 0}, {2, "0", planChange::removed, 1},
+        {4, "0", planChange::removed, 2}, {2, "0", planChange::none, 1},
+        {0, "1", planChange::added, 0},   {4, "1", planChange::added, 3},
+        {2, "1", planChange::added, 2},   {3, "1", planChange::replaced, 3},
+    };
+    for (const change& step : changes) {
+        list.setAddonEnbl(step.index, step.flag);
+        qsizetype row = -1;
+        EXPECT_EQ(followed.put(step.index, session.planInstallEntry(step.index), row),
+                  step.expected)
+            << step.index << " to " << step.flag;
+        EXPECT_EQ(row, step.row) << step.index << " to " << step.flag;
+        EXPECT_EQ(planLines(followed), planLines(session.planInstall()))
+            << step.index << " to " << step.flag;
+    }
+
+    list.getUninstallerItem(session.destFullPath);
+    passPlan trashPlan = session.planUninstall();
+    ASSERT_EQ(trashPlan.entries.size(), 3U); // B, D and the file Sub
+    for (qint64 index = 0; index < list.getAddonCount(); ++index) {
+        list.setAddonEnbl(index, "0");
+        qsizetype row = -1;
+        EXPECT_EQ(trashPlan.put(index, session.planUninstallEntry(index), row),
+                  planChange::removed);
+        EXPECT_EQ(row, 0);
+        EXPECT_EQ(planLines(trashPlan), planLines(session.planUninstall()));
+    }
+    EXPECT_TRUE(trashPlan.entries.empty());
+}
+
 // Shows that without a usable settings file there is no plan, as no pass runs.
 TEST_F(PassPlanTest, NoDestinationNoPlan) {
     offer("Tool");
@@ -243,6 +307,8 @@ TEST_F(PassPlanTest, NoDestinationNoPlan) {
     list.getInstallerItem();
     EXPECT_TRUE(session.planInstall().entries.empty());
     EXPECT_TRUE(session.planUninstall().entries.empty());
+    EXPECT_FALSE(session.planInstallEntry(0));
+    EXPECT_FALSE(session.planUninstallEntry(0));
 }
 
 } // namespace

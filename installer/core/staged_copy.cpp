@@ -24,6 +24,7 @@ namespace {
 
 constexpr int attempts = 100;
 constexpr std::size_t copyStep = std::size_t{1} << 20;
+constexpr long long earlyWriteBytes = 1LL << 20;
 
 QString systemErrorText(int error) {
     return QString::fromLocal8Bit(std::generic_category().message(error));
@@ -187,6 +188,10 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
         break;
     }
 #endif
+    if (copied >= size) {
+        stepTaken();
+        return true;
+    }
     std::vector<char> buffer(copyStep);
     while (copied < size) {
         if (!stepTaken()) {
@@ -223,7 +228,7 @@ bool stagedCopy::copyBytes(int source, long long size, copyProgress* progress) {
     return true;
 }
 
-bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
+bool stagedCopy::copyFrom(const QString& source, copyProgress* progress, copyFlush when) {
     // Non-blocking, so that a named pipe among the add-ons cannot hold the
     // pass; a regular file reads as ever.
     const fileDescriptor in(
@@ -260,8 +265,27 @@ bool stagedCopy::copyFrom(const QString& source, copyProgress* progress) {
         return fail(errno);
     }
 #endif
+    if (when == copyFlush::alone) {
+        return flush();
+    }
+#ifdef Q_OS_LINUX
+    // A large copy's bytes may go to disk while the batch's next copies are
+    // made, so that its flush has less left to wait for (for a small one
+    // the early write costs more than it saves). Only a start: a failure
+    // shows at the flush, which is what decides.
+    if (copiedBytes >= earlyWriteBytes) {
+        sync_file_range(file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    return true;
+}
+
+bool stagedCopy::flush() {
     // On disk before it has a name at all, so that no power cut can put a
     // short copy in the place of the installed one.
+    if (!file.isOpen()) {
+        return false;
+    }
     if (fsync(file.get()) != 0) {
         return fail(errno);
     }
@@ -296,19 +320,19 @@ bool stagedCopy::nameAuxiliary() {
     return fail(errno);
 }
 
-bool stagedCopy::replaceTarget() {
-    return renameInto(true);
+bool stagedCopy::replaceTarget(bool flushFolder) {
+    return renameInto(true, flushFolder);
 }
 
-bool stagedCopy::takeEmptyPlace() {
-    return renameInto(false);
+bool stagedCopy::takeEmptyPlace(bool flushFolder) {
+    return renameInto(false, flushFolder);
 }
 
 // Renames the named copy to the target's name, over what is there only when
 // mayReplace. The copy stays locked through a second descriptor of the same
 // open file until it has its place, while the first one is closed before,
 // so that a late write error still shows.
-bool stagedCopy::renameInto(bool mayReplace) {
+bool stagedCopy::renameInto(bool mayReplace, bool flushFolder) {
     if (!file.isOpen() || !nameAuxiliary()) {
         return false;
     }
@@ -340,6 +364,8 @@ bool stagedCopy::renameInto(bool mayReplace) {
     tempName.clear();
     // The copy is in place; a folder that cannot be flushed only makes the
     // rename less sure to outlast a power cut, so it is no failure here.
-    fsync(folder.get());
+    if (flushFolder) {
+        fsync(folder.get());
+    }
     return true;
 }

@@ -1,4 +1,5 @@
 // Shows the uninstall pass against the real trash of a temporary home.
+#include "copy_worker.h"
 #include "installer_session.h"
 #include "test_support.h"
 #include <QDir>
@@ -95,6 +96,64 @@ TEST_F(UninstallPassTest, TrashesTickedFiles) {
     EXPECT_EQ(list.getAddonCount(), names.size());
     EXPECT_EQ(list.getAddonEnbl(unticked), "0");
     EXPECT_EQ(list.getAddonEnbl(4), "1");
+}
+
+// Shows that on a copy thread the pass goes through a list longer than
+// several of its runs as it does in place: every ticked file that is there
+// goes, in list order, same-named ones from other folders under names of
+// their own; unticked and vanished ones are passed over; the pass ends from
+// the event loop with one notice.
+TEST_F(UninstallPassTest, OnTheCopyThreadAsInPlace) {
+    for (int folder = 0; folder < 3; ++folder) {
+        for (int file = 0; file < 200; ++file) {
+            writeFile(dest + QString::asprintf("Sub%d/Tool%03d", folder, file), "x");
+        }
+    }
+    list.getUninstallerItem(session.destFullPath);
+    ASSERT_EQ(list.getAddonCount(), 600);
+    QStringList expected;
+    QStringList stayed;
+    for (qint64 index = 0; index < list.getAddonCount(); ++index) {
+        const QString name = list.getAddonName(index);
+        if (index % 7 == 3) {
+            list.setAddonEnbl(index, "0");
+            stayed << name;
+        } else if (index == 300) {
+            ASSERT_TRUE(QFile::remove(dest + name));
+        } else {
+            expected << name;
+        }
+    }
+    copyWorker thread;
+    session.copyThread = &thread;
+    QStringList begun;
+    QObject::connect(&session, &installerSession::trashBegun,
+                     [&begun](qint64, qint64, const QString& name) { begun << name; });
+
+    session.itemUninstall();
+    EXPECT_TRUE(session.passRunning());
+    ASSERT_TRUE(runEventsUntilOtherThread([this] { return !session.passRunning(); }));
+
+    EXPECT_TRUE(session.finFlg);
+    QStringList trashed;
+    for (const accountEntry& entry : session.account.entries) {
+        EXPECT_EQ(entry.outcome, addonOutcome::trashed) << entry.name.toStdString();
+        trashed << entry.name;
+    }
+    EXPECT_EQ(trashed, expected);
+    EXPECT_GE(begun.size(), 3) << "runs of at most 256";
+    EXPECT_EQ(begun.first(), expected.first());
+    QStringList left;
+    for (int folder = 0; folder < 3; ++folder) {
+        for (const QString& name : folderEntries(dest + QString::asprintf("Sub%d", folder))) {
+            left << QString::asprintf("Sub%d/", folder) + name;
+        }
+    }
+    EXPECT_EQ(left, stayed);
+    EXPECT_EQ(folderEntries(trash + "/files").size(), expected.size());
+    ASSERT_EQ(sheets.sheets.size(), 1u);
+    EXPECT_EQ(sheets.last().texts.informativeText,
+              QString::number(expected.size()) + " add-on(s) were moved to the Trash.");
 }
 
 // Shows that a ticked add-on whose file is gone is passed over silently.

@@ -11,6 +11,10 @@
         </translation>
     </message>
     <message>
+        <source>Moving &quot;%1&quot; to the Trash…</source>
+        <translation>Moving &quot;%1&quot; to the Trash…</translation>
+    </message>
+    <message>
         <source>Copying &quot;%1&quot;…</source>
         <translation>Copying &quot;%1&quot;…</translation>
     </message>

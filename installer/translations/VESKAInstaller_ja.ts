@@ -60,6 +60,10 @@
         <translation>「終了」を選ぶと、アプリケーションを終了します。</translation>
     </message>
     <message>
+        <source>Moving &quot;%1&quot; to the Trash…</source>
+        <translation>「%1」をゴミ箱に移しています…</translation>
+    </message>
+    <message>
         <source>Copying &quot;%1&quot;…</source>
         <translation>「%1」をコピーしています…</translation>
     </message>

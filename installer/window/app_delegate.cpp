@@ -25,8 +25,17 @@ constexpr int optionCancelReturn = 129;
 // An add-on from this size on gets a bar of its own for its bytes: below it
 // a copy is over too soon for one to be read.
 constexpr long long largeAddonBytes = 16LL << 20;
-// How often the bytes of the copy in hand are shown anew.
-constexpr int progressMilliseconds = 100;
+// How often the add-on in hand and the bytes of the copy in hand are shown
+// anew: about 30 times a second, as often as an eye follows.
+constexpr int progressMilliseconds = 33;
+
+// Past this many changed ticks the plan is made anew whole.
+constexpr std::size_t maxChangedRows = 256;
+
+// A row of the plan list: the add-on's name and what the pass will do.
+QTreeWidgetItem* planRow(const planEntry& entry) {
+    return new QTreeWidgetItem({entry.name, passReport::actionName(entry.action, entry.reason)});
+}
 
 // The row selected in a group of radio rows; -1 when none is.
 qint64 selectedRow(const QButtonGroup* rows) {
@@ -127,16 +136,25 @@ void VESKAInstallerAppDelegate::connectControls() {
     connect(listCntl, &QAbstractItemModel::modelReset, this, [this] { showUnlistedCount(); });
     // The plan follows the ticks and the kind (which refills the list); the
     // policy starts it in selectOptionDidEnd.
-    connect(listCntl, &QAbstractItemModel::modelReset, &planTimer, qOverload<>(&QTimer::start));
-    connect(listCntl, &QAbstractItemModel::dataChanged, &planTimer, qOverload<>(&QTimer::start));
-    connect(&planTimer, &QTimer::timeout, this, [this] { showPlan(); });
+    connect(listCntl, &QAbstractItemModel::modelReset, this, [this] { schedulePlan(); });
+    connect(listCntl, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                schedulePlanRows(first.row(), last.row());
+            });
+    connect(&planTimer, &QTimer::timeout, this, [this] { showPlanChanges(); });
     connect(&session, &installerSession::destPathLoaded, this,
             [this](const QString& text) { showDestPath(text); });
     connect(&session, &installerSession::copyBegun, this,
-            &VESKAInstallerAppDelegate::showCopyBegun);
+            [this](qint64 position, qint64 total, const QString& name) {
+                noteAddonBegun(position, total, name, false);
+            });
+    connect(&session, &installerSession::trashBegun, this,
+            [this](qint64 position, qint64 total, const QString& name) {
+                noteAddonBegun(position, total, name, true);
+            });
     connect(&session, &installerSession::passWaiting, this,
             &VESKAInstallerAppDelegate::showPassWaiting);
-    connect(&progressTimer, &QTimer::timeout, this, [this] { showCopyProgress(); });
+    connect(&progressTimer, &QTimer::timeout, this, [this] { showProgress(); });
     connect(&session, &installerSession::passEnded, this, [this] { showPassEnded(); });
     connect(&session, &installerSession::passStopped, this, [this] {
         showPassEnded();
@@ -234,7 +252,7 @@ void VESKAInstallerAppDelegate::selectOptionCancel(QWidget* sender) {
 void VESKAInstallerAppDelegate::selectOptionDidEnd(int returnCode) {
     if (returnCode == optionOKReturn) {
         session.instKind = selectedRow(optionUi->optionRows);
-        planTimer.start();
+        schedulePlan();
     }
 }
 
@@ -271,28 +289,53 @@ void VESKAInstallerAppDelegate::showPassControls() {
     ui->nextButton->setEnabled(false);
 }
 
-void VESKAInstallerAppDelegate::showCopyBegun(qint64 position, qint64 total, const QString& name) {
+// Called once per add-on: only the first of a pass shows at once, the
+// others wait for the next tick of progressTimer, the latest one winning.
+void VESKAInstallerAppDelegate::noteAddonBegun(qint64 position, qint64 total, const QString& name,
+                                               bool trashing) {
+    inHand = {position, total, name, trashing, false};
+    if (progressTimer.isActive()) {
+        return;
+    }
     showPassControls();
+    // The total stays the same through a pass.
     ui->addonProgressBar->setRange(0, static_cast<int>(total));
-    ui->addonProgressBar->setValue(static_cast<int>(position));
     // %v is the bar's own: the add-ons done.
     ui->addonProgressBar->setFormat(tr("%v of %n add-on(s)", nullptr, static_cast<int>(total)));
-    setFieldText(ui->copyNameLabel, tr("Copying \"%1\"…").arg(name));
-    ui->addonProgressBar->show();
     ui->byteProgressBar->hide();
+    showProgress();
+    ui->addonProgressBar->show();
     ui->progressPanel->show();
     progressTimer.start();
 }
 
 void VESKAInstallerAppDelegate::showPassWaiting(const QString& text) {
     showPassControls();
-    setFieldText(ui->copyNameLabel, text);
+    ui->copyNameLabel->setLine(text);
     ui->addonProgressBar->hide();
     ui->byteProgressBar->hide();
     ui->progressPanel->show();
 }
 
-void VESKAInstallerAppDelegate::showCopyProgress() {
+void VESKAInstallerAppDelegate::showProgress() {
+    // The moves to the Trash are handed out in runs: which of a run is in
+    // hand, the thread says.
+    if (inHand.trashing) {
+        qint64 position = 0;
+        QString name;
+        if (session.trashInHand(position, name) && name != inHand.name) {
+            inHand.position = position;
+            inHand.name = name;
+            inHand.shown = false;
+        }
+    }
+    if (!inHand.shown) {
+        inHand.shown = true;
+        ui->addonProgressBar->setValue(static_cast<int>(inHand.position));
+        ui->copyNameLabel->setLine(inHand.trashing
+                                       ? tr("Moving \"%1\" to the Trash…").arg(inHand.name)
+                                       : tr("Copying \"%1\"…").arg(inHand.name));
+    }
     const copyProgress* progress = session.copyInHand();
     if (!progress) {
         return;
@@ -314,6 +357,7 @@ void VESKAInstallerAppDelegate::showCopyProgress() {
 
 void VESKAInstallerAppDelegate::showPassEnded() {
     progressTimer.stop();
+    inHand = {};
     ui->progressPanel->hide();
     // The trashed add-ons are gone from the destination folder; the list
     // shows what is left there, ticked as the user left it.
@@ -321,7 +365,7 @@ void VESKAInstallerAppDelegate::showPassEnded() {
         listCntl->reloadAddons();
     }
     showPassControls();
-    planTimer.start();
+    schedulePlan();
 }
 
 void VESKAInstallerAppDelegate::showPlan() {
@@ -329,21 +373,83 @@ void VESKAInstallerAppDelegate::showPlan() {
         return;
     }
     const bool install = selectedRow(ui->instRows) == 0;
-    const passPlan plan = install ? session.planInstall() : session.planUninstall();
-    setFieldText(
-        ui->planCounts,
-        session.canRunPass()
-            ? passReport::planCounts(plan, install ? passKind::install : passKind::uninstall)
-            : tr("Nothing can be started, as there is no destination folder. %1")
-                  .arg(session.prefProblemText));
+    shownPlan = install ? session.planInstall() : session.planUninstall();
+    shownPlanInstall = install;
+    wholePlanDue = false;
+    changedRows.clear();
+    showPlanCounts(install);
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(plan.entries.size()));
-    for (const planEntry& entry : plan.entries) {
-        rows << new QTreeWidgetItem(
-            {entry.name, passReport::actionName(entry.action, entry.reason)});
+    rows.reserve(static_cast<qsizetype>(shownPlan.entries.size()));
+    for (const planEntry& entry : shownPlan.entries) {
+        rows << planRow(entry);
     }
     ui->planList->clear();
     ui->planList->addTopLevelItems(rows);
+}
+
+void VESKAInstallerAppDelegate::schedulePlan() {
+    wholePlanDue = true;
+    changedRows.clear();
+    planTimer.start();
+}
+
+void VESKAInstallerAppDelegate::schedulePlanRows(int first, int last) {
+    if (!wholePlanDue) {
+        for (int row = first; row <= last; ++row) {
+            changedRows.push_back(row);
+        }
+        // Past a few hundred, one plan made whole is as quick.
+        if (changedRows.size() > maxChangedRows) {
+            wholePlanDue = true;
+            changedRows.clear();
+        }
+    }
+    planTimer.start();
+}
+
+// The rows whose ticks changed, each entry made anew and put in its place in
+// the plan shown; the whole plan when it is due, or when the kind changed.
+void VESKAInstallerAppDelegate::showPlanChanges() {
+    const bool install = selectedRow(ui->instRows) == 0;
+    if (wholePlanDue || install != shownPlanInstall) {
+        showPlan();
+        return;
+    }
+    if (session.passRunning()) {
+        return;
+    }
+    for (const qint64 row : changedRows) {
+        qsizetype at = 0;
+        switch (shownPlan.put(
+            row, install ? session.planInstallEntry(row) : session.planUninstallEntry(row), at)) {
+        case planChange::none:
+            break;
+        case planChange::added:
+            ui->planList->insertTopLevelItem(static_cast<int>(at), planRow(shownPlan.entries[at]));
+            break;
+        case planChange::replaced: {
+            const planEntry& entry = shownPlan.entries[at];
+            QTreeWidgetItem* item = ui->planList->topLevelItem(static_cast<int>(at));
+            item->setText(0, entry.name);
+            item->setText(1, passReport::actionName(entry.action, entry.reason));
+            break;
+        }
+        case planChange::removed:
+            delete ui->planList->takeTopLevelItem(static_cast<int>(at));
+            break;
+        }
+    }
+    changedRows.clear();
+    showPlanCounts(install);
+}
+
+void VESKAInstallerAppDelegate::showPlanCounts(bool install) {
+    setFieldText(
+        ui->planCounts,
+        session.canRunPass()
+            ? passReport::planCounts(shownPlan, install ? passKind::install : passKind::uninstall)
+            : tr("Nothing can be started, as there is no destination folder. %1")
+                  .arg(session.prefProblemText));
 }
 
 void VESKAInstallerAppDelegate::pageMove() {

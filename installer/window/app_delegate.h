@@ -131,9 +131,15 @@ private:
     bool windowKeyPressed(int key);
     void showPassControls();
     void showPassWaiting(const QString& text);
-    void showCopyBegun(qint64 position, qint64 total, const QString& name);
-    void showCopyProgress();
+    void noteAddonBegun(qint64 position, qint64 total, const QString& name, bool trashing);
+    void showProgress();
     void showPassEnded();
+    // Makes the plan anew at the next round of the event loop: whole, or
+    // only for the rows of the list from first to last, whose ticks changed.
+    void schedulePlan();
+    void schedulePlanRows(int first, int last);
+    void showPlanChanges();
+    void showPlanCounts(bool install);
 
     std::unique_ptr<Ui::wizardWindow> ui;
     std::unique_ptr<Ui::optionPanel> optionUi;
@@ -141,7 +147,27 @@ private:
     std::unique_ptr<copyWorker> copies;
     // Coalesces the changes of ticks, kind and policy into one new plan.
     QTimer planTimer;
-    // Reads the progress of the copy in hand while the copy phase runs.
+    // The plan shown on the last page, of the install pass or not; a tick
+    // changes one add-on's entry, which is made anew alone, where a list of
+    // thousands would take longer to plan whole than a click may.
+    passPlan shownPlan;
+    bool shownPlanInstall = true;
+    // The rows whose ticks changed since the plan was shown, unless the
+    // whole plan is due anyway (a new list, kind or policy, a pass's end).
+    std::vector<qint64> changedRows;
+    bool wholePlanDue = true;
+    // The add-on in hand as the pass last said it, shown at the next tick of
+    // progressTimer: a pass may go through thousands of add-ons a second, and
+    // showing each would cost the window more than the pass.
+    struct addonInHand {
+        qint64 position = 0;
+        qint64 total = 0;
+        QString name;
+        bool trashing = false;
+        bool shown = true;
+    } inHand;
+    // Shows the add-on in hand and the bytes of the copy in hand while a
+    // pass goes through its add-ons.
     QTimer progressTimer;
     // Set once the application ends, so the closing window asks nothing more.
     bool terminating = false;

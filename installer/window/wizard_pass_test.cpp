@@ -1,7 +1,7 @@
 // Drives a pass through the real window under the offscreen platform: the
 // plan on the last page, the progress of a copy held up on purpose while
 // the window goes on answering, the end notice's account, and quitting in
-// the middle of a copy.
+// the middle of a copy or of an uninstall.
 #include "pass_lock.h"
 #include "pass_plan.h"
 #include "pass_report.h"
@@ -26,7 +26,8 @@ const QDateTime offered(QDate(2024, 2, 3), QTime(4, 5));
 
 // Real services whose copy of one add-on is held up on the copy thread: it
 // says that it has gone half of its way, then waits until the test lets it
-// go on, or the pass is stopped, and then copies for real.
+// go on, or the pass is stopped, and then copies for real; and whose move of
+// that add-on to the Trash is held up likewise.
 class heldCopyServices : public desktopServices {
 public:
     replaceOutcome replaceWithCopy(const QString& source, const QString& target, QString* reason,
@@ -40,6 +41,17 @@ public:
             }
         }
         return desktopServices::replaceWithCopy(source, target, reason, progress);
+    }
+    // The move of the add-on heldName to the Trash waits until the test lets
+    // it go on: a move, once begun, is never cut short.
+    bool moveToTrash(const QString& path, QString* reason) override {
+        if (path.endsWith('/' + heldName)) {
+            holding = true;
+            while (!released) {
+                QThread::msleep(1);
+            }
+        }
+        return desktopServices::moveToTrash(path, reason);
     }
 
     QString heldName;
@@ -73,6 +85,8 @@ private slots:
     void windowAnswersDuringASlowCopy();
     void quitDuringACopy_data();
     void quitDuringACopy();
+    void quitDuringAnUninstall_data();
+    void quitDuringAnUninstall();
     void planSaysFolderAndFailure();
     void waitsForAnotherPass_data();
     void waitsForAnotherPass();
@@ -151,6 +165,17 @@ void wizardPassTest::planFollowsTicksKindAndPolicy() {
     QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Keep", "beta: Replace"}));
     QCOMPARE(control<QLabel>("planCounts")->text(),
              "To install: 1, to replace: 1, to keep: 1, to ask: 0.");
+    delegate->listCntl->setAddonEnbl(0, "0");
+    settle();
+    QCOMPARE(planRows(), QStringList({"alpha: Keep", "beta: Replace"}));
+    QCOMPARE(control<QLabel>("planCounts")->text(),
+             "To install: 0, to replace: 1, to keep: 1, to ask: 0.");
+    // Ticked again, and the others changed in one go: each row in its place.
+    delegate->listCntl->setAddonEnbl(0, "1");
+    delegate->listCntl->setAddonEnbl(2, "0");
+    settle();
+    QCOMPARE(planRows(), QStringList({"Sub/gamma: Install (new)", "alpha: Keep"}));
+    delegate->listCntl->setAddonEnbl(2, "1");
     delegate->listCntl->setAddonEnbl(0, "0");
     settle();
     QCOMPARE(planRows(), QStringList({"alpha: Keep", "beta: Replace"}));
@@ -292,6 +317,70 @@ void wizardPassTest::quitDuringACopy() {
     QCOMPARE(readFile(destination() + "beta"), "beta 2");
     answerSheet("defaultButton");
     QVERIFY(!openSheet());
+}
+
+void wizardPassTest::quitDuringAnUninstall_data() {
+    QTest::addColumn<bool>("quit"); // the answer: Quit, or Cancel
+
+    QTest::newRow("Quit") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// Shows that the uninstall pass moves its files on the copy thread: while
+// one is held up there the window shows it and its place among the add-ons,
+// and Done asks the quit question. Quit lets the file in hand go to the
+// Trash, moves no other, shows no notice and ends the application once the
+// thread is back; what went stays in the Trash. Cancel lets the pass go on
+// to its notice.
+void wizardPassTest::quitDuringAnUninstall() {
+    QFETCH(bool, quit);
+    // List order: Sub/gamma, alpha (held), beta.
+    for (const char* name : {"Sub/gamma", "alpha", "beta"}) {
+        writeFile(destination() + name, "installed");
+    }
+    holdCopyOf("alpha");
+    launch();
+    chooseKind(1);
+    goToPage(2);
+    click("instButton");
+    QVERIFY(runEventsUntilOtherThread([this] { return held->holding.load(); }));
+    QVERIFY(delegate->session.passRunning());
+    QTRY_COMPARE(control<QLabel>("copyNameLabel")->text(), "Moving \"alpha\" to the Trash…");
+    QCOMPARE(control<QProgressBar>("addonProgressBar")->text(), "1 of 3 add-on(s)");
+    QVERIFY(control<QWidget>("addonProgressBar")->isVisible());
+    for (const char* name : {"instButton", "optionButton", "prevButton", "nextButton"}) {
+        QVERIFY2(!control<QPushButton>(name)->isEnabled(), name);
+    }
+    click("doneButton");
+    QCOMPARE(openSheet()->text(), "Application did not finish. really quit?");
+    const QString trash = testHome() + "/.local/share/Trash/files/";
+
+    if (quit) {
+        answerSheet("defaultButton");
+        QVERIFY(!delegate->window->isVisible());
+        // The file in hand is not left halfway: the application waits for it.
+        settle();
+        QCOMPARE(terminated->size(), 0);
+        held->released = true;
+        QVERIFY(runEventsUntilOtherThread([this] { return terminated->size() == 1; }));
+        QVERIFY(!delegate->session.passRunning());
+        QVERIFY(!delegate->session.finFlg);
+        QCOMPARE(folderEntries(trash), QStringList({"alpha", "gamma"}));
+        QCOMPARE(folderEntries(destination()), QStringList({"Sub", "beta"}));
+        QCOMPARE(delegate->session.account.count(addonOutcome::trashed), 2);
+        QVERIFY(!openSheet());
+        return;
+    }
+    answerSheet("otherButton");
+    held->released = true;
+    waitForPassEnd();
+    QVERIFY(delegate->session.finFlg);
+    QCOMPARE(terminated->size(), 0);
+    QCOMPARE(openSheet()->informativeText(), "Push Done Button to Terminate This Application.\n\n"
+                                             "3 add-on(s) were moved to the Trash.");
+    QCOMPARE(folderEntries(trash), QStringList({"alpha", "beta", "gamma"}));
+    QVERIFY(!control<QWidget>("progressPanel")->isVisible());
+    answerSheet("defaultButton");
 }
 
 // Shows that the plan says which folder goes to the Trash and which add-on

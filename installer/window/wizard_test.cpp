@@ -416,6 +416,8 @@ void wizardTest::uninstallThroughWindow() {
     click("nextButton");
     QCOMPARE(control<QPushButton>("instButton")->text(), "Uninstall");
     click("instButton");
+    // The moves go on on the copy thread.
+    waitForPassEnd();
     QVERIFY(delegate->session.finFlg);
     QMessageBox* notice = openSheet();
     QVERIFY(notice);
