@@ -345,6 +345,45 @@ TEST(MemoryLimit, EveryLimitEndsWithStatusZeroAndTheEarlierFileOrTheDocument) {
     }
 }
 
+// The same for a Japanese document of several blocks, which is converted on a
+// second thread: the limits climb past where the thread's stack cannot be had (the
+// conversion then runs on the one thread) to where it can, up to one that leaves
+// room for any stack size the system gives a thread by default.
+TEST(MemoryLimit, EveryLimitEndsWithStatusZeroAndTheEarlierFileOrTheDocumentOnTwoThreads) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+#endif
+#endif
+    const inputFile input(sampleCsv(600'000, 9));
+    const std::string document = reference(input.path, "Shift-JIS");
+    ASSERT_GT(document.size(), std::size_t{1} << 20);
+    int refused = 0;
+    int written = 0;
+    bool last = false;
+    constexpr rlim_t step = 256 << 10;
+    for (rlim_t limit = 1 << 20; limit <= (rlim_t{64} << 20); limit += step) {
+        SCOPED_TRACE("limit " + std::to_string(limit >> 10) + " KiB");
+        tempFolder folder;
+        ASSERT_TRUE(writeFile(folder / outName, earlier));
+        launch how = conversion(folder / outName, "Shift-JIS", input.path);
+        how.addressSpaceLimit = limit;
+        const runResult end = runPlindar(how);
+        if (end.exitStatus == 127) { // not loaded, as above
+            continue;
+        }
+        EXPECT_EQ(0, end.exitStatus) << end.err;
+        EXPECT_EQ("", end.err);
+        last = checkOutcome(folder, earlier, document);
+        ++(last ? written : refused);
+    }
+    std::printf("%d runs wrote the document, %d wrote no file\n", written, refused);
+    EXPECT_GT(refused, 0) << "memory never ran out after the program was loaded";
+    EXPECT_TRUE(last) << "the highest limit did not let the document be written";
+}
+
 // Shows that two runs writing different documents to one path at the same time
 // leave one of the two documents whole, and no auxiliary file.
 TEST(Concurrent, TwoConversionsToOnePathLeaveOneWholeDocument) {

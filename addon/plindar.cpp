@@ -9,6 +9,7 @@
 #include "encoder.h"
 #include "html_writer.h"
 #include "input_reader.h"
+#include "pipelined_sink.h"
 #include "style_list.h"
 #include "terminal_help.h"
 #include "utf8.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -98,12 +100,21 @@ bool plindar::saveFileList(inputReader& text, std::string_view path, std::string
     if (!file.isOpen()) {
         return false;
     }
-    encodingSink converted(selectEncoding(encode), file);
+    const outputEncoding encoding = selectEncoding(encode);
+    encodingSink converted(encoding, file);
     if (converted.state() != encodingSink::result::ok) {
         return false;
     }
+    // The Japanese conversion runs on a second thread while the document is built;
+    // UTF-8 is only copied, which a thread would not speed up. Declared after
+    // converted, so that the worker has stopped before converted goes.
+    std::optional<pipelinedSink> pipelined;
+    if (encoding != outputEncoding::utf8) {
+        pipelined.emplace(converted);
+    }
+    byteSink& built = pipelined ? static_cast<byteSink&>(*pipelined) : converted;
     // An unfinished document is dropped with the auxiliary file when file goes away.
-    documentBuilder document(declaredName(encode), head, styles, converted);
+    documentBuilder document(declaredName(encode), head, styles, built);
     for (;;) {
         const std::optional<std::string_view> part = text.next();
         if (!part) {
@@ -116,7 +127,8 @@ bool plindar::saveFileList(inputReader& text, std::string_view path, std::string
             return false;
         }
     }
-    if (!document.finish() || converted.finish() != encodingSink::result::ok) {
+    if (!document.finish() || (pipelined && !pipelined->finish()) ||
+        converted.finish() != encodingSink::result::ok) {
         return false;
     }
     // Asked just before the file takes the path: a file that changed under the
