@@ -9,6 +9,7 @@
 // HOME must be a folder of the run's own, where a file "Sub" in the
 // destination folder makes every add-on fail.
 #include "app_delegate.h"
+#include "shown_window.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -124,14 +125,10 @@ int main(int argc, char* argv[]) {
     desktopServices services;
     services.setBundlePath(work + "/VESKAInstaller");
     VESKAInstallerAppDelegate delegate(services);
-    delegate.listCntl->getInstallerItem();
-    QWidget* window = delegate.window;
-    window->resize(600, 440);
-    window->show();
-    delegate.applicationDidFinishLaunching();
-    if (!QTest::qWaitForWindowExposed(window)) {
+    if (!showLaunchedWindow(delegate)) {
         return 1;
     }
+    QWidget* window = delegate.window;
     // To the last page, where the pass shows its progress, as a user goes.
     for (int page = 0; page < 2; ++page) {
         if (auto* next = window->findChild<QPushButton*>(QStringLiteral("nextButton"))) {

@@ -11,6 +11,7 @@
 // The work folder holds "Installer Item" with its "_pref"; HOME must be a
 // folder of the run's own, with the destination folder as the pass needs it.
 #include "app_delegate.h"
+#include "shown_window.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -243,12 +244,7 @@ int main(int argc, char* argv[]) {
     desktopServices services;
     services.setBundlePath(work + "/VESKAInstaller");
     VESKAInstallerAppDelegate delegate(services);
-    delegate.listCntl->getInstallerItem();
-    QWidget* window = delegate.window;
-    window->resize(600, 440);
-    window->show();
-    delegate.applicationDidFinishLaunching();
-    if (!QTest::qWaitForWindowExposed(window)) {
+    if (!showLaunchedWindow(delegate)) {
         return 1;
     }
     if (pass) {
