@@ -105,9 +105,9 @@ bool plindar::saveFileList(inputReader& text, std::string_view path, std::string
     if (converted.state() != encodingSink::result::ok) {
         return false;
     }
-    // The Japanese conversion runs on a second thread while the document is built;
-    // UTF-8 is only copied, which a thread would not speed up. Declared after
-    // converted, so that the worker has stopped before converted goes.
+    // The Japanese conversion, the costly one, runs on a second thread while the
+    // document is built; UTF-8 stays on one. Declared after converted, so that the
+    // worker has stopped before converted goes.
     std::optional<pipelinedSink> pipelined;
     if (encoding != outputEncoding::utf8) {
         pipelined.emplace(converted);
