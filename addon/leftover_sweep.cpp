@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace plindar_core {
@@ -104,13 +105,31 @@ private:
 } // namespace
 
 std::string auxiliaryName() {
-    // From the system's source of randomness, a draw per character, so that the
-    // name carries all its bits and not just those of one seed.
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    // Bytes from the system's source of randomness, in one call, each kept only
+    // below the largest multiple of the letters' count so that every letter is as
+    // likely and the name carries all its bits. A draw per letter through
+    // std::random_device costs a slow instruction each on some machines: half a
+    // millisecond a name, a sixth of a small conversion.
+    constexpr unsigned fair = 256 / letters.size() * letters.size();
+    const std::size_t full = auxiliaryPrefix.size() + randomLength;
     std::string name(auxiliaryPrefix);
-    for (std::size_t k = 0; k < randomLength; ++k) {
-        name += letters[pick(random)];
+    unsigned char bytes[2 * randomLength];
+    while (name.size() < full) {
+        if (getentropy(bytes, sizeof bytes) != 0) {
+            // Only where the system has no such source at all: the standard
+            // library's, a draw per letter.
+            std::random_device random;
+            std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+            while (name.size() < full) {
+                name += letters[pick(random)];
+            }
+            break;
+        }
+        for (const unsigned char byte : bytes) {
+            if (byte < fair && name.size() < full) {
+                name += letters[byte % letters.size()];
+            }
+        }
     }
     return name;
 }
