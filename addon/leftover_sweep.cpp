@@ -108,8 +108,7 @@ std::string auxiliaryName() {
     // Bytes from the system's source of randomness, in one call, each kept only
     // below the largest multiple of the letters' count so that every letter is as
     // likely and the name carries all its bits. A draw per letter through
-    // std::random_device costs a slow instruction each on some machines: half a
-    // millisecond a name, a sixth of a small conversion.
+    // std::random_device costs a slow instruction each on some machines.
     constexpr unsigned fair = 256 / letters.size() * letters.size();
     const std::size_t full = auxiliaryPrefix.size() + randomLength;
     std::string name(auxiliaryPrefix);
