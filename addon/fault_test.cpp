@@ -34,6 +34,20 @@ using plindar_test::writeFile;
 const std::string outName = "out.html";
 const std::string earlier = "earlier content\n";
 
+// Whether this build runs under AddressSanitizer, which g++ and clang say in
+// ways of their own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // About size bytes of CSV, the same for the same seed: numbers, words, quoted
 // fields with commas, doubled quotes and line feeds, and Japanese text that every
 // output encoding can hold.
@@ -301,13 +315,9 @@ TEST(InputCutShort, AtRandomMomentsDuringASmallConversion) {
 // is left. The limits climb in small steps from where the program cannot even be
 // loaded to where it converts, so that memory runs out at each point in between.
 TEST(MemoryLimit, EveryLimitEndsWithStatusZeroAndTheEarlierFileOrTheDocument) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
-#endif
-#endif
+    if (underAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+    }
     const inputFile input(sampleCsv(20'000, 8));
     for (const std::string encode : {"UTF-8", "Shift-JIS"}) {
         SCOPED_TRACE(encode);
@@ -350,13 +360,9 @@ TEST(MemoryLimit, EveryLimitEndsWithStatusZeroAndTheEarlierFileOrTheDocument) {
 // conversion then runs on the one thread) to where it can, up to one that leaves
 // room for any stack size the system gives a thread by default.
 TEST(MemoryLimit, EveryLimitEndsWithStatusZeroAndTheEarlierFileOrTheDocumentOnTwoThreads) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
-#endif
-#endif
+    if (underAddressSanitizer) {
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
+    }
     const inputFile input(sampleCsv(600'000, 9));
     const std::string document = reference(input.path, "Shift-JIS");
     ASSERT_GT(document.size(), std::size_t{1} << 20);
